@@ -1,0 +1,40 @@
+# Tonalwayfarer: every target installs what it needs first (Debian packages, only when missing).
+BUILD ?= build
+JOBS ?= $(shell nproc)
+LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER)
+
+.PHONY: build run test bench demo clean
+
+build:
+	@scripts/install-deps.sh build
+	@$(CONFIGURE) -DTW_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@echo "Built: $(BUILD)/game/tonalwayfarer (run it with 'make run')"
+
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "make run: no display available (DISPLAY is not set); 'make demo' records a play-through instead"; \
+	  exit 1; fi
+	@cd $(BUILD)/game && ./tonalwayfarer
+
+test:
+	@scripts/install-deps.sh build test
+	@$(CONFIGURE) -DTW_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+
+bench:
+	@scripts/install-deps.sh build bench
+	@$(CONFIGURE) -DTW_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@scripts/bench.sh $(BUILD)
+
+demo:
+	@scripts/install-deps.sh build demo
+	@$(CONFIGURE) -DTW_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@scripts/demo.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

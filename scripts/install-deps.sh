@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs, and only when one is missing, so a second run is instant.
+# Usage: scripts/install-deps.sh build|test|bench|demo
+set -euo pipefail
+
+build_pkgs=(build-essential cmake pkg-config libglfw3-dev libglew-dev libglm-dev libassimp-dev libstb-dev
+            libfreetype-dev libbullet-dev libsdl2-mixer-dev libmp3lame-dev fonts-dejavu-core)
+test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils mesa-utils libgl1-mesa-dri)
+bench_pkgs=(xvfb xauth libbenchmark-dev libgl1-mesa-dri)
+demo_pkgs=(xvfb xauth ffmpeg imagemagick libgl1-mesa-dri)
+
+wanted=("${build_pkgs[@]}")
+for set in "$@"; do
+  case "$set" in
+    build) ;;
+    test) wanted+=("${test_pkgs[@]}") ;;
+    bench) wanted+=("${bench_pkgs[@]}") ;;
+    demo) wanted+=("${demo_pkgs[@]}") ;;
+    *) echo "install-deps: unknown set '$set'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,335 @@
+#include "core/Game.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "audio/Audio.h"
+#include "core/Controls.h"
+#include "core/GameProgress.h"
+#include "core/GameState.h"
+#include "levels/Classicroom.h"
+#include "levels/Rockroom.h"
+#include "levels/Simpleroom.h"
+#include "render/Mesh.h"
+#include "render/ParticleSystem.h"
+#include "render/Shader.h"
+#include "render/ShadowLight.h"
+#include "scene/Player.h"
+#include "scene/SkySphere.h"
+#include "ui/GameInformation.h"
+#include "ui/StartMenu.h"
+#include "view/Camera.h"
+#include "view/Display.h"
+
+namespace {
+const glm::vec3 CameraStart(-4.0f, 1.0f, 0.0f);
+const glm::vec3 LightDirection(-0.4f, -0.6f, 0.04f);
+const glm::vec4 SkyBlue(0.0f, 0.12f, 0.3f, 1.0f);
+constexpr float PhysicsStep = 1.0f / 60.0f;
+constexpr float NoteBurstSeconds = 0.2f;
+}  // namespace
+
+void readCommandLine(int argc, char** argv) {
+    if (argc != 5) return;
+    state.screenWidth = std::atoi(argv[1]);
+    state.screenHeight = std::atoi(argv[2]);
+    state.fullscreen = std::atoi(argv[3]) == 1;
+    state.refreshRate = std::atoi(argv[4]);
+}
+
+int Game::startUp(int argc, char** argv) {
+    readCommandLine(argc, argv);
+    display = new Display("Tonalwayfarer", state.fullscreen, state.refreshRate);
+    if (int status = text.create()) return status;
+
+    camera = new Camera(CameraStart, 45.0f, static_cast<float>(state.screenWidth) / static_cast<float>(state.screenHeight),
+                        0.01f, 1200.0f, 45.0f, 0.0f);
+
+    // btDbvtBroadphase is a good general purpose broadphase; the rest is Bullet's default rigid-body pipeline.
+    broadphase = new btDbvtBroadphase();
+    collisionConfiguration = new btDefaultCollisionConfiguration();
+    dispatcher = new btCollisionDispatcher(collisionConfiguration);
+    solver = new btSequentialImpulseConstraintSolver();
+    world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
+    world->setGravity(btVector3(0, -10, 0));
+
+    audio::System_Create(&state.audioSystem);
+    state.audioSystem->setOutput(audio::OUTPUT_DEFAULT);
+    state.audioSystem->init(32, audio::INIT_NORMAL, nullptr);
+    state.audioSystem->createSound("./res/sounds/collectNote.wav", audio::MODE_DEFAULT, nullptr, &state.collectSound);
+
+    lightingShader = new Shader("./shader/lightning");
+    introRoom = new Simpleroom(world);
+    rockRoom = new Rockroom(world);
+    rockRoom->buildLevel(lightingShader);
+    state.activeObjects = rockRoom->getObjects();
+    classicRoom = new Classicroom(world);
+    currentRoom = static_cast<const Room&>(*rockRoom);
+
+    depthShader = new Shader("./shader/DepthRTT");
+    light = new ShadowLight(LightDirection);
+
+    Player* player = activePlayer();
+    if (player->info->alive) player->syncPosition();
+    camera->placeBehind(player->transform);
+    glfwSetScrollCallback(display->window, scrollCallback);
+
+    information = new GameInformation();
+    information->loadResources();
+    state.collectedNotes = 0;
+    particles = new ParticleSystem();
+    particles->initBuffers();
+
+    startConfirmed = showStartMenu(*display, *camera);
+
+    lastFrameTime = 0.0;
+    state.deltaTime = 0.0;
+    shadowMap.framebuffer = 0;
+    shadowMap.depthTexture = 0;
+    if (!shadowMap.create()) {
+        // The frame loop cannot run without its shadow target: release what the loop would have used and
+        // end normally. The shadow map itself is released with the game object.
+        delete light;
+        light = nullptr;
+        delete depthShader;
+        depthShader = nullptr;
+        currentRoom.objects.clear();
+        delete lightingShader;
+        lightingShader = nullptr;
+        delete camera;
+        camera = nullptr;
+        return 0;
+    }
+
+    state.musicChannel = nullptr;
+    if (currentRoom.soundSystem) {
+        currentRoom.soundSystem->playSound(audio::CHANNEL_FREE, currentRoom.music, false, &state.musicChannel);
+        currentRoom.soundSystem->update();
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return -1;
+}
+
+bool Game::running() const { return startConfirmed && !glfwWindowShouldClose(display->window); }
+
+Player* Game::activePlayer() const { return state.characterActive ? currentRoom.player : currentRoom.droid; }
+
+Player* Game::inactivePlayer() const { return state.characterActive ? currentRoom.droid : currentRoom.player; }
+
+void Game::resetCameraPosition() { camera->position() = CameraStart; }
+
+void Game::frame() {
+    camera->updateFrustum();
+    synchronisePositions();
+    shadowPass();
+    clearMainFramebuffer();
+    stepPhysics();
+    activePlayer()->updateMovement(display, camera);
+    applyRoomSwitch(*this);
+    applyToggles(state.activeObjects, display);
+    applyRespawn(*this);
+    followCamera();
+    applyCameraControls(*camera, display);
+
+    // The shadow depth texture stays on unit 1 for the lit programs' shadow sampler.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture);
+
+    drawSky();
+    drawParticleBursts();
+    drawActiveWheels();
+    opaquePass();
+    transparentPass();
+    drawOverlay();
+    drawText();
+    applyEndOfFrame(*this);
+    drawHelp();
+
+    glfwSwapBuffers(display->window);
+    glfwPollEvents();
+}
+
+void Game::synchronisePositions() {
+    for (SceneObject* object : state.activeObjects)
+        if (object->info->alive) object->syncPosition();
+}
+
+float Game::cullingRadius(const SceneObject* object) const {
+    btVector3 size = object->mesh->size();
+    return std::max(0.5f * size.x(), std::max(0.5f * size.y(), 0.5f * size.z()));
+}
+
+void Game::depthUpload(const glm::mat4& depthVP, const glm::mat4& model) {
+    camera->setDepthMVP(depthVP * model);
+    glUniformMatrix4fv(depthShader->depthMVPLocation(), 1, GL_FALSE, &camera->depthMVP()[0][0]);
+}
+
+void Game::shadowPass() {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
+    glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
+    // Only back faces write depth, which keeps lit front faces from shadowing themselves (acne).
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glUseProgram(0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(depthShader->program);
+    const glm::mat4 depthVP = light->viewProjection();
+    camera->setLightViewProjection(depthVP);
+
+    // Four wheels whatever the active vehicle is: the droid's middle wheel casts from the four corners too.
+    Player* player = activePlayer();
+    const char* sides[2] = {"RIGHT", "LEFT"};
+    for (const char* side : sides) {
+        player->placeFrontWheel(side);
+        depthUpload(depthVP, player->frontWheel->getModel());
+        player->wheelMesh->draw();
+    }
+    for (const char* side : sides) {
+        player->placeBackWheel(side);
+        depthUpload(depthVP, player->backWheel->getModel());
+        player->wheelMesh->draw();
+    }
+
+    state.renderedObjectCount = 0;
+    const Mesh* hiddenMesh = inactivePlayer()->mesh;
+    for (SceneObject* object : state.activeObjects) {
+        if (!object->info->alive || object->alpha != 1.0f) continue;
+        if (!camera->sphereInFrustum(object->transform.position, cullingRadius(object))) continue;
+        if (object->mesh == hiddenMesh) continue;
+        object->syncPosition();
+        depthUpload(depthVP, object->transform.getModel());
+        ++state.renderedObjectCount;
+        object->mesh->draw();
+    }
+}
+
+void Game::clearMainFramebuffer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, state.screenWidth, state.screenHeight);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glClearColor(SkyBlue.r, SkyBlue.g, SkyBlue.b, SkyBlue.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (glGetError() != GL_NO_ERROR) std::printf("Error occured trying to Clear Buffers (glClear)\n");
+}
+
+void Game::stepPhysics() {
+    double now = glfwGetTime();
+    state.deltaTime = now - lastFrameTime;
+    lastFrameTime = now;
+    // At most one fixed sub-step: a long stall (the bad-note pause) advances the world by 1/60 s only.
+    world->stepSimulation(static_cast<float>(state.deltaTime), 1, PhysicsStep);
+}
+
+void Game::followCamera() {
+    Player* player = activePlayer();
+    if (player->info->alive) player->syncPosition();
+    camera->follow(player->transform);
+}
+
+void Game::drawSky() {
+    if (currentRoom.skySphere) currentRoom.skySphere->draw(camera);
+}
+
+void Game::drawParticleBursts() {
+    if (state.particleBurstActive && state.particleBurstTimer >= 0.0f) {
+        particles->update(*camera, state.particleBurstPosition, false);
+        state.particleBurstTimer -= static_cast<float>(state.deltaTime);
+    }
+    SceneObject* item = currentRoom.specialItem;
+    if (!item) return;
+    if (state.allNotesCollected) item->info->alive = true;
+    if (item->info->alive) {
+        item->syncPosition();
+        particles->update(*camera, item->transform.position, true);
+    }
+}
+
+void Game::drawActiveWheels() {
+    if (state.characterActive)
+        currentRoom.player->drawWheels(camera);
+    else
+        currentRoom.droid->drawMiddleWheel(camera);
+}
+
+void Game::releaseCollected(SceneObject* object) {
+    state.particleBurstActive = true;
+    state.particleBurstTimer = NoteBurstSeconds;
+    state.particleBurstPosition = object->transform.position;
+    object->releasePhysics();
+}
+
+void Game::opaquePass() {
+    const Mesh* hiddenMesh = inactivePlayer()->mesh;
+    std::vector<SceneObject*>& objects = state.activeObjects;
+    for (size_t i = 0; i < objects.size();) {
+        SceneObject* object = objects[i];
+        if (object->info->alive) {
+            if (object->alpha == 1.0f) {
+                if (object->mesh != hiddenMesh) object->draw(camera);
+            } else if (camera->sphereInFrustum(object->transform.position, cullingRadius(object))) {
+                ++state.renderedObjectCount;
+            }
+            ++i;
+        } else if (object->info->persistent) {
+            ++i;
+        } else {
+            // Just collected: sparkle where it lay, then take it out of the world and the list.
+            releaseCollected(object);
+            objects.erase(objects.begin() + static_cast<long>(i));
+        }
+    }
+}
+
+void Game::transparentPass() {
+    for (SceneObject* object : state.activeObjects)
+        if (object->alpha != 1.0f) object->draw(camera);
+}
+
+void Game::drawOverlay() { information->drawItems(*camera); }
+
+void Game::drawText() {
+    text.bind();
+    text.drawOverlayText();
+}
+
+void Game::drawHelp() {
+    if (state.showHelp) information->drawHelpScreen(*camera);
+}
+
+void Game::shutDown() {
+    while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
+    delete introRoom;
+    introRoom = nullptr;
+    delete rockRoom;
+    rockRoom = nullptr;
+    delete classicRoom;
+    classicRoom = nullptr;
+    delete information;
+    information = nullptr;
+    delete particles;
+    particles = nullptr;
+    delete world;
+    delete solver;
+    delete dispatcher;
+    delete collisionConfiguration;
+    delete broadphase;
+    world = nullptr;
+    solver = nullptr;
+    dispatcher = nullptr;
+    collisionConfiguration = nullptr;
+    broadphase = nullptr;
+    if (state.collectSound) state.collectSound->release();
+    if (state.audioSystem) {
+        state.audioSystem->close();
+        state.audioSystem->release();
+    }
+    state.collectSound = nullptr;
+    state.audioSystem = nullptr;
+}

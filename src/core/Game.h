@@ -1,0 +1,88 @@
+#pragma once
+// The whole run of the game: start-up in its fixed order, one frame per call, shutdown in its fixed order.
+// Owns the display, camera, physics world, the shaders it loads, the rooms, the shadow map and light, the
+// information overlay, the particle system and the on-screen text.
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+
+#include "core/OnScreenText.h"
+#include "levels/Room.h"
+#include "render/ShadowMap.h"
+
+class Display;
+class Camera;
+class Shader;
+class ShadowLight;
+class Simpleroom;
+class Rockroom;
+class Classicroom;
+class GameInformation;
+class ParticleSystem;
+class Player;
+class SceneObject;
+
+/// Exactly four arguments set width, height, full screen (only "1") and refresh rate through atoi.
+void readCommandLine(int argc, char** argv);
+
+class Game {
+public:
+    Game() = default;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// Start-up up to and including the start menu and the music. Returns -1 to go on playing, otherwise the
+    /// status main is to return with (fatal start-up failures release what the failure path says).
+    int startUp(int argc, char** argv);
+    /// True while the frame loop is to run another frame.
+    bool running() const;
+    /// One frame of the loop, every pass in order.
+    void frame();
+    /// Shutdown in order; does not exit (main does, with status 0).
+    void shutDown();
+
+    Player* activePlayer() const;
+    Player* inactivePlayer() const;
+    /// Sets the camera's position to the start point (-4, 1, 0).
+    void resetCameraPosition();
+
+    Display* display = nullptr;           ///< never deleted: the process exit takes the window
+    OnScreenText text;
+    Camera* camera = nullptr;
+    btDbvtBroadphase* broadphase = nullptr;
+    btDefaultCollisionConfiguration* collisionConfiguration = nullptr;
+    btCollisionDispatcher* dispatcher = nullptr;
+    btSequentialImpulseConstraintSolver* solver = nullptr;
+    btDiscreteDynamicsWorld* world = nullptr;
+    Shader* lightingShader = nullptr;
+    Shader* depthShader = nullptr;
+    Simpleroom* introRoom = nullptr;
+    Rockroom* rockRoom = nullptr;         ///< null once the room switch destroyed it
+    Classicroom* classicRoom = nullptr;
+    Room currentRoom{nullptr};
+    ShadowLight* light = nullptr;
+    GameInformation* information = nullptr;
+    ParticleSystem* particles = nullptr;
+    ShadowMap shadowMap;
+    bool startConfirmed = false;
+    double lastFrameTime = 0.0;
+
+private:
+    // The passes of one frame, in order.
+    void synchronisePositions();
+    void shadowPass();
+    void clearMainFramebuffer();
+    void stepPhysics();
+    void followCamera();
+    void drawSky();
+    void drawParticleBursts();
+    void drawActiveWheels();
+    void opaquePass();
+    void transparentPass();
+    void drawOverlay();
+    void drawText();
+    void drawHelp();
+
+    void depthUpload(const glm::mat4& depthVP, const glm::mat4& model);
+    float cullingRadius(const SceneObject* object) const;
+    void releaseCollected(SceneObject* object);
+};

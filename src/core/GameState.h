@@ -1,0 +1,85 @@
+#pragma once
+// The game-wide state: everything several subsystems read and write, gathered in one instance (`state`)
+// so that a reader sees it at once and a test can put it back to its start values with reset().
+#include <GL/glew.h>
+#include <glm/glm.hpp>
+#include <array>
+#include <vector>
+
+class SceneObject;
+namespace audio {
+class System;
+class Sound;
+class Channel;
+}
+
+struct GameState {
+    // Command-line settings: read once at start, never changed afterwards.
+    int screenWidth = 1200;
+    int screenHeight = 800;
+    bool fullscreen = false;
+    int refreshRate = 60;
+
+    // Texture-filter state; the pair is re-applied at every textured bind.
+    GLenum minFilter = GL_LINEAR_MIPMAP_LINEAR;
+    GLenum magFilter = GL_LINEAR;
+    int samplingMode = 1;  ///< 1 bilinear, 0 nearest
+    int mipmapMode = 0;    ///< 0 off, 1 nearest, 2 linear
+
+    // Debug and display toggles: flipped by the F keys and R, never reset during a run.
+    bool showHelp = true;
+    bool showFps = false;
+    bool wireframe = false;
+    bool normalMapping = true;
+    bool showRenderedCount = false;
+    bool transparency = true;
+    bool characterActive = true;
+    bool freeCameraAnglesPending = true;
+    int toggleMessageId = 0;
+    float toggleMessageTimer = 0.0f;
+
+    // Key latches of the toggle keys (F1, F2, F3, F4, F5, F6, F8, F9, R): set while held, acted on at release.
+    std::array<bool, 9> toggleLatches{};
+
+    // Frame-rate line samples.
+    std::array<float, 10> fpsSamples{};
+    int fpsSampleCount = 0;
+    int displayedFps = 0;
+
+    // Per-frame scratch and the frame clock.
+    double deltaTime = 0.0;
+    double scrollTotal = 0.0;       ///< sum of all wheel offsets since start, never reset
+    int renderedObjectCount = 0;
+    double animationClock = 0.0;    ///< one clock shared by every animated texture
+
+    /// The current room's objects kept in step with physics, drawn and toggled. Non-owning.
+    std::vector<SceneObject*> activeObjects;
+    std::array<glm::vec4, 6> frustumPlanes{};  ///< right, left, bottom, top, far, near
+
+    // Stage progress: written by the contact sensor and the game-progress rules.
+    int collectedNotes = 0;
+    bool allNotesCollected = false;
+    bool badNoteHit = false;
+    bool collectSoundPending = false;
+    bool roomSwitchPending = false;
+    bool rockItemCollected = false;
+    bool classicItemCollected = false;
+    bool resetNoteCounter = false;
+    bool gameWon = false;
+    bool playerResetPending = false;
+
+    // Note-collection particle burst.
+    bool particleBurstActive = false;
+    float particleBurstTimer = 0.0f;
+    glm::vec3 particleBurstPosition{0.0f};
+
+    // The entry point's own audio: the collect sound and the channel of the current room's music.
+    audio::System* audioSystem = nullptr;
+    audio::Sound* collectSound = nullptr;
+    audio::Channel* musicChannel = nullptr;
+
+    /// Back to the start values (the audio handles are forgotten, not released).
+    void reset() { *this = GameState(); }
+};
+
+extern GameState state;

@@ -1,0 +1,34 @@
+#pragma once
+// Text lines over the picture (frame rate, toggle messages, rendered-object count), rasterised glyph by glyph
+// with FreeType into one texture and drawn with a built-in program. Owns the FreeType handles and GL names.
+#include <GL/glew.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <string>
+
+class OnScreenText {
+public:
+    static constexpr const char* FontPath = "./res/SHOWG.ttf";
+
+    /// 0 on success; on failure prints the message, releases what was made and returns main's status 1.
+    int create();
+    /// Releases everything; names still 0 make the calls harmless.
+    void release();
+    /// Binds the glyph texture, vertex array and buffer and the program, colour opaque green.
+    void bind();
+    /// One line at pen (x, y) in normalised device coordinates; sx, sy turn glyph pixels into those.
+    void renderText(const std::string& text, float x, float y, float sx, float sy);
+    /// The frame's lines: frame rate, toggle message, rendered-object count.
+    void drawOverlayText();
+
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    GLuint glyphTexture = 0;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint vertexShader = 0;
+    GLuint fragmentShader = 0;
+    GLuint program = 0;
+    GLint textureLocation = -1;
+    GLint colorLocation = -1;
+};

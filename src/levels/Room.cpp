@@ -1,0 +1,59 @@
+#include "levels/Room.h"
+
+#include "render/Mesh.h"
+#include "render/Shader.h"
+#include "render/Texture.h"
+#include "scene/Player.h"
+
+namespace {
+const char* const DroidShaderPath = "./shader/normalmapping";
+constexpr int MusicMaxChannels = 32;
+}  // namespace
+
+Room::Room(btDiscreteDynamicsWorld* world) : dynamicsWorld(world) {
+    // A room without a world is only a slot to copy a real room into (the frame loop's current room before
+    // start-up fills it): it loads nothing, so it can exist before the GL context does.
+    if (!world) return;
+    playerMesh = new Mesh(PlayerMeshPath);
+    playerTexture = new Texture(PlayerTexturePath, false, 0);
+    droidMesh = new Mesh(DroidMeshPath);
+    wheelTexture = new Texture(WheelTexturePath, false, 0);
+}
+
+void Room::openAudio(const char* musicPath) {
+    soundResult = audio::System_Create(&soundSystem);
+    if (!soundSystem) return;
+    soundSystem->setOutput(audio::OUTPUT_DEFAULT);
+    soundSystem->init(MusicMaxChannels, audio::INIT_NORMAL, nullptr);
+    soundResult = soundSystem->createSound(musicPath, audio::MODE_LOOP_NORMAL, nullptr, &music);
+}
+
+void Room::createPlayers(Shader* lighting) {
+    player = new Player(playerMesh, lighting, playerTexture, dynamicsWorld, 1.0f);
+    droidShader = new Shader(DroidShaderPath);
+    // The player class tells the droid from the character by this exact path (one middle wheel).
+    whiteTexture = new Texture(Player::DroidTexturePath, false, 0);
+    droid = new Player(droidMesh, droidShader, whiteTexture, dynamicsWorld, 1.0f);
+    droid->setNormalMap(wheelTexture);
+}
+
+void Room::releaseRoomContent() {
+    // The players go first: their bodies leave the world, and then nothing draws with their meshes any more.
+    release(player);
+    release(droid);
+    release(droidShader);
+    release(whiteTexture);
+    release(playerMesh);
+    release(playerTexture);
+    release(droidMesh);
+    release(wheelTexture);
+    // The music before its system: releasing the system first would leave the sound handle dangling.
+    if (music) {
+        soundResult = music->release();
+        music = nullptr;
+    }
+    if (soundSystem) {
+        soundResult = soundSystem->release();
+        soundSystem = nullptr;
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Common base of the three rooms: the player resources, both players, the music and its audio system, and
+// the ordered list of objects the frame loop draws. A real room (Rockroom, Classicroom, Simpleroom) owns all of
+// it and releases it in its destructor; a plain Room copy (the frame loop's currentRoom) owns nothing.
+#include <vector>
+
+#include "audio/Audio.h"
+
+class btDiscreteDynamicsWorld;
+class SceneObject;
+class SkySphere;
+class Player;
+class Mesh;
+class Texture;
+class Shader;
+
+class Room {
+public:
+    static constexpr const char* PlayerMeshPath = "./res/BLENDER/Character/player.dae";
+    static constexpr const char* PlayerTexturePath = "./res/BLENDER/Character/characterTexture.png";
+    static constexpr const char* DroidMeshPath = "./res/BLENDER/Character/droid.dae";
+    static constexpr const char* WheelTexturePath = "./res/wheel.png";
+
+    explicit Room(btDiscreteDynamicsWorld* world);
+    Room(const Room& other) = default;
+    Room& operator=(const Room& other) = default;
+    /// Releases the list's storage only; the derived rooms release what they own.
+    virtual ~Room() = default;
+
+    std::vector<SceneObject*> getObjects() const { return objects; }
+
+    std::vector<SceneObject*> objects;  ///< non-owning, in drawing order
+    btDiscreteDynamicsWorld* dynamicsWorld;  ///< not owned
+    SkySphere* skySphere = nullptr;
+    SceneObject* specialItem = nullptr;
+    audio::Sound* music = nullptr;
+    audio::System* soundSystem = nullptr;
+    audio::Result soundResult = audio::OK;
+    Player* player = nullptr;
+    Mesh* playerMesh = nullptr;
+    Texture* playerTexture = nullptr;
+    Player* droid = nullptr;
+    Mesh* droidMesh = nullptr;
+    Texture* wheelTexture = nullptr;
+    Shader* droidShader = nullptr;     ///< "./shader/normalmapping" of the droid
+    Texture* whiteTexture = nullptr;   ///< the droid's white texture
+
+protected:
+    /// Opens the room's own audio system and loads its looping music (nothing is played here).
+    void openAudio(const char* musicPath);
+    /// First steps of every buildLevel: the character, the droid's shader and texture, the droid.
+    void createPlayers(Shader* lighting);
+    /// For the derived destructors: both players, the droid's shader and texture, the player resources,
+    /// then the music and the audio system. Null members are skipped.
+    void releaseRoomContent();
+
+    /// Deletes what `pointer` owns (nothing when null) and forgets it.
+    template <typename T>
+    static void release(T*& pointer) {
+        delete pointer;
+        pointer = nullptr;
+    }
+};

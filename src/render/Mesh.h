@@ -1,0 +1,45 @@
+#pragma once
+// A model imported with Assimp: one MeshEntry (vertex array, buffers, size, collision triangles) per sub-mesh.
+// Owns its entries. A failed import prints "Unable to laod mesh: ..." on stdout and leaves no entries.
+#include <GL/glew.h>
+#include <LinearMath/btVector3.h>
+#include <string>
+#include <vector>
+
+struct aiMesh;
+class btTriangleMesh;
+
+class MeshEntry {
+public:
+    explicit MeshEntry(const aiMesh* mesh);
+    ~MeshEntry();
+    MeshEntry(const MeshEntry&) = delete;
+    MeshEntry& operator=(const MeshEntry&) = delete;
+
+    btTriangleMesh* triangleMesh = nullptr;  ///< owned; must outlive any shape built on it
+    GLuint vertexArray = 0;
+    GLuint positionBuffer = 0;
+    GLuint texCoordBuffer = 0;
+    GLuint normalBuffer = 0;
+    GLuint tangentBuffer = 0;
+    GLuint colorBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLuint drawCount = 0;
+    float size[3] = {0.0f, 0.0f, 0.0f};  ///< extent of the box holding the vertices and the origin
+};
+
+class Mesh {
+public:
+    explicit Mesh(const std::string& path);
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    void draw() const;
+    /// Per-axis maximum of the entries' sizes; (0, 0, 0) without entries.
+    btVector3 size() const;
+    const std::vector<MeshEntry*>& getEntries() const { return entries; }
+
+private:
+    std::vector<MeshEntry*> entries;  ///< owned
+};

@@ -1,0 +1,31 @@
+#pragma once
+// A 2D texture from one image, or a numbered image sequence "<path> (1).JPG" ... "<path> (N).JPG".
+// Owns its GL texture(s). A failed load prints to stderr and still yields a texture name.
+#include <GL/glew.h>
+#include <string>
+
+class Texture {
+public:
+    Texture(const std::string& path, bool sequence, int frameCount);
+    virtual ~Texture();
+
+    /// Unit 2, bind id, apply the game-wide filters.
+    void bindNormalMap() const;
+    std::string getPath() const { return path; }
+
+    GLuint id = 0;             ///< single image; 0 for a sequence
+    GLuint* frames = nullptr;  ///< owned; one texture per frame of a sequence
+    int frameCount = 0;        ///< frames allocated (0 for a single image)
+    bool sequence = false;
+    std::string path;
+
+private:
+    static GLuint loadImage(const std::string& file);
+};
+
+/// Sets GL_TEXTURE_MAG_FILTER / MIN_FILTER of the texture bound to GL_TEXTURE_2D from the game-wide pair.
+void applySampling();
+/// Bilinear <-> nearest, recomputing both filters from the table.
+void toggleSampling();
+/// Mipmap mode off -> nearest -> linear -> off, recomputing both filters from the table.
+void cycleMipmapMode();

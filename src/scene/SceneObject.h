@@ -1,0 +1,67 @@
+#pragma once
+// The common record of every placed object with a picture and a rigid body. Owns its body, motion state,
+// shape, info and default normal map; never its mesh, shader, texture or normal map (the room owns those).
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+
+#include "scene/ObjectInfo.h"
+#include "scene/Transform.h"
+
+class Mesh;
+class Shader;
+class Texture;
+class Camera;
+
+/// How a derived class builds its rigid body (shape and kind are the class's).
+struct BodyRecipe {
+    float mass;            ///< 1 dynamic, 0 static
+    glm::vec3 start;       ///< origin of the motion state, identity rotation
+    bool addToWorld;
+    int kind;
+};
+
+class SceneObject {
+public:
+    /// Player's contact query: turns each reported contact into game-record changes and game-wide flags.
+    class ContactSensorCallback : public btCollisionWorld::ContactResultCallback {
+    public:
+        ContactSensorCallback(btRigidBody* body, ObjectInfo* info);
+        bool needsCollision(btBroadphaseProxy* proxy) const override;
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* colObj0, int partId0,
+                                 int index0, const btCollisionObjectWrapper* colObj1, int partId1,
+                                 int index1) override;
+
+        btRigidBody* body;  ///< not owned
+        ObjectInfo* info;   ///< not owned
+    };
+
+    SceneObject(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld* world, float scale, int frameCount);
+
+    /// Stores the normal map and loads the flat default one (owned) used while normal mapping is off.
+    void setNormalMap(Texture* normalMap);
+    void draw(Camera* camera);
+
+    /// The shared body recipe: motion state, inertia, body, world, flags and info, around `shape`.
+    void buildBody(btCollisionShape* shape, const BodyRecipe& recipe);
+    /// Removes the body from the world and deletes motion state, body, shape and default normal map.
+    void releasePhysics();
+    /// Copies the body's motion-state origin into transform.position.
+    void syncPosition();
+
+    Mesh* mesh;
+    Transform transform;
+    Shader* shader;
+    Texture* texture;
+    Texture* normalMap = nullptr;
+    Texture* defaultNormalMap = nullptr;  ///< owned
+    btRigidBody* body = nullptr;          ///< owned
+    btCollisionShape* shape = nullptr;    ///< owned
+    btDynamicsWorld* world;               ///< not owned
+    ObjectInfo* info = nullptr;           ///< owned; also the body's user pointer
+    float alpha = 1.0f;
+    float alternateAlpha = 1.0f;
+    bool animated = false;
+    bool normalMappingOn = true;
+    double framesPerSecond = 9.0;
+    int frameCount;
+};

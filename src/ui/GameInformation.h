@@ -1,0 +1,43 @@
+#pragma once
+// The 2D information layer: item icons, the note counter, the help and game-won screens. Owns every mesh,
+// texture and shader it loads.
+#include "scene/Transform.h"
+
+class Mesh;
+class Texture;
+class Shader;
+class Camera;
+
+class GameInformation {
+public:
+    GameInformation();
+    ~GameInformation();
+    GameInformation(const GameInformation&) = delete;
+    GameInformation& operator=(const GameInformation&) = delete;
+
+    void loadResources();
+    void drawItems(Camera& camera);
+    void drawHelpScreen(Camera& camera);
+    void drawGameWonScreen(Camera& camera);
+    /// Binds the digit texture of collectedNotes (1..10), else digit 0 and resets the counter; returns it.
+    Texture* bindNoteCounterTexture();
+
+    int stage = 0;
+    Mesh* itemRockMesh = nullptr;
+    Mesh* itemClassicMesh = nullptr;
+    Mesh* noteInformationMesh = nullptr;
+    Mesh* helpScreenMesh = nullptr;
+    Texture* rockItemTexture = nullptr;
+    Texture* blankTexture = nullptr;
+    Texture* classicItemTexture = nullptr;
+    Texture* digitTextures[11] = {};
+    Texture* helpTexture = nullptr;
+    Texture* gameWonTexture = nullptr;
+    Shader* textureShader = nullptr;
+    Shader* whiteTransparentShader = nullptr;
+    Transform transform;
+
+private:
+    void drawElement(Mesh* mesh, Texture* texture, Shader* shader, Camera& camera, float alpha);
+    void drawFullScreen(Texture* texture, Camera& camera);
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The one camera: follow mode trails the active player, free mode flies. Also holds the overlay
+// projection, the light-space matrix slot and the view-frustum test. Angles are radians, handed on as they are.
+#include <glm/glm.hpp>
+
+class Transform;
+
+class Camera {
+public:
+    Camera(const glm::vec3& eye, float fieldOfView, float aspectRatio, float zNear, float zFar, float yaw,
+           float pitch);
+
+    /// The follow-mode eye in follow mode, the free-mode position in free mode.
+    glm::vec3& position();
+    void move(const glm::vec3& offset);
+    glm::vec3 forward() const;
+    glm::vec3 right() const;
+    glm::mat4 view() const;
+    glm::mat4 projection() const;
+    glm::mat4 viewProjection() const;
+    glm::mat4 overlayProjection() const;
+
+    void placeBehind(const Transform& target);
+    /// Per-frame chase; a target straight above or below the eye keeps the previous eye for this frame.
+    void follow(const Transform& target);
+    /// Recomputes the game-wide frustumPlanes from projection() * view().
+    void updateFrustum();
+    /// False as soon as one plane has the centre at or beyond -2 * radius.
+    bool sphereInFrustum(const glm::vec3& centre, float radius) const;
+
+    const glm::mat4& depthMVP() const { return depthMVPSlot; }
+    void setDepthMVP(const glm::mat4& m) { depthMVPSlot = m; }
+    /// The light's view-projection of this frame, set by the shadow pass. With it, each lit draw gets the
+    /// light-space matrix of its own model instead of the last one drawn into the shadow map.
+    void setLightViewProjection(const glm::mat4& m) {
+        lightViewProjectionSlot = m;
+        hasLightViewProjection = true;
+    }
+    const glm::mat4& lightViewProjection() const { return lightViewProjectionSlot; }
+    bool hasLightViewProjection = false;
+
+    float maxPitch = 85.0f;
+    bool followMode = true;
+    float followDistance = 2.0f;
+    float followHeight = 1.0f;
+    glm::mat4 followView{1.0f};
+    glm::vec3 eye;
+    glm::vec3 freePosition{2.0f, 5.0f, 2.0f};
+    float fieldOfView;
+    float aspectRatio;
+    float zNear;
+    float zFar;
+    float yaw;
+    float pitch;
+
+private:
+    glm::mat4 freeRotation() const;
+    glm::mat4 depthMVPSlot{0.0f};
+    glm::mat4 lightViewProjectionSlot{1.0f};
+};

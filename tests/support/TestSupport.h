@@ -1,0 +1,30 @@
+#pragma once
+// Shared test helpers: a hidden GL 3.3 core context, scratch folders, fixture models and images.
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+struct GLFWwindow;
+
+namespace testsupport {
+
+/// A hidden window with a current 3.3 core context and GLEW loaded; one per process, made on first call.
+GLFWwindow* glContext();
+
+/// A fresh empty folder under the system temp folder, removed at process exit.
+std::string scratchDir();
+
+/// Writes a whole file.
+void writeFile(const std::string& path, const std::string& content);
+
+/// One axis-aligned box (12 triangles, 36 vertices, white vertex colours) per entry of `boxes`, written as
+/// COLLADA with Assimp's exporter; each pair is (min corner, max corner).
+void writeBoxModel(const std::string& path, const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes);
+
+/// Writes a PNG of `components` channels (1 grey, 3 RGB, 4 RGBA) filled with `value` in every channel.
+void writePng(const std::string& path, int width, int height, int components, unsigned char value);
+
+/// True when the generated game data is present in the working directory (build/game).
+bool haveGameData();
+
+}  // namespace testsupport
