@@ -1,0 +1,181 @@
+// The whole game frame by frame: real executable code, generated data, real physics, held keys and a fixed
+// frame time of 1/60 s set through the window library's clock.
+#include <gtest/gtest.h>
+
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+
+#include "core/Game.h"
+#include "core/GameState.h"
+#include "core/HeldKeys.h"
+#include "levels/Classicroom.h"
+#include "levels/Rockroom.h"
+#include "scene/Player.h"
+#include "support/TestSupport.h"
+#include "ui/GameInformation.h"
+#include "view/Camera.h"
+
+namespace {
+
+constexpr double FrameTime = 1.0 / 60.0;
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
+        state.reset();
+        keys.press(GLFW_KEY_ENTER);  // the menu sees Enter on its first pass
+        char name[] = "tonalwayfarer";
+        char* argv[] = {name};
+        ASSERT_EQ(game.startUp(1, argv), -1);
+        ASSERT_TRUE(game.startConfirmed);
+        keys.release(GLFW_KEY_ENTER);
+        glfwSetTime(0.0);
+        clock = 0.0;
+        // Let both vehicles and every note fall onto the course.
+        frames(120);
+    }
+    void TearDown() override {
+        if (game.world) game.shutDown();
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            clock += FrameTime;
+            glfwSetTime(clock);
+            game.frame();
+        }
+    }
+
+    /// Puts `object`'s body right beside the active player so that the next contact query finds it.
+    void placeAtPlayer(SceneObject* object, float dx = 0.0f) {
+        btTransform at;
+        at.setIdentity();
+        btVector3 p = game.activePlayer()->body->getWorldTransform().getOrigin();
+        at.setOrigin(p + btVector3(dx, 0.05f, 0.0f));
+        object->body->setWorldTransform(at);
+        object->body->getMotionState()->setWorldTransform(at);
+        object->body->setLinearVelocity(btVector3(0, 0, 0));
+        object->body->activate(true);
+    }
+
+    std::vector<SceneObject*> notesOfKind(int kind) {
+        std::vector<SceneObject*> found;
+        for (SceneObject* o : state.activeObjects)
+            if (o->info->kind == kind) found.push_back(o);
+        return found;
+    }
+
+    HeldKeys keys;
+    Game game;
+    double clock = 0.0;
+};
+
+TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom) {
+    std::vector<SceneObject*> good = notesOfKind(GoodNote);
+    ASSERT_EQ(good.size(), 10u);
+    SceneObject* item = game.currentRoom.specialItem;
+    for (int n = 0; n < 10; ++n) {
+        placeAtPlayer(good[n]);
+        frames(1);
+        EXPECT_EQ(state.collectedNotes, n + 1);
+        EXPECT_EQ(std::count(state.activeObjects.begin(), state.activeObjects.end(), good[n]), 0)
+            << "collected note still listed";
+        EXPECT_EQ(good[n]->body, nullptr) << "collected note still has a body";
+        EXPECT_EQ(state.allNotesCollected, n == 9);
+        EXPECT_EQ(item->info->alive, n == 9) << "the goal woke after note " << n + 1;
+        frames(1);
+    }
+    EXPECT_FALSE(state.roomSwitchPending);
+
+    Classicroom* classic = game.classicRoom;
+    placeAtPlayer(item);
+    frames(1);
+    EXPECT_EQ(game.rockRoom, nullptr);
+    EXPECT_EQ(game.information->stage, 1);
+    EXPECT_TRUE(state.rockItemCollected);
+    EXPECT_FALSE(state.roomSwitchPending);
+    EXPECT_FALSE(state.allNotesCollected);
+    EXPECT_FALSE(state.resetNoteCounter);
+    EXPECT_EQ(state.collectedNotes, 0);
+    EXPECT_TRUE(state.freeCameraAnglesPending);
+    EXPECT_EQ(state.activeObjects.size(), 45u);
+    EXPECT_EQ(game.currentRoom.player, classic->player);
+    EXPECT_EQ(game.currentRoom.specialItem, classic->specialItem);
+    // Only the classical room's bodies are left in the world: its 44 listed bodies (the screen has none).
+    EXPECT_EQ(game.world->getNumCollisionObjects(), 44);
+    btVector3 start = game.activePlayer()->body->getWorldTransform().getOrigin();
+    EXPECT_NEAR(start.x(), -2.0f, 1e-3f);
+    EXPECT_NEAR(start.z(), 0.0f, 1e-3f);
+
+    // The classical room is played the same way, and its goal wins the game for good.
+    frames(120);
+    std::vector<SceneObject*> classicGood = notesOfKind(GoodNote);
+    ASSERT_EQ(classicGood.size(), 10u);
+    for (SceneObject* note : classicGood) {
+        placeAtPlayer(note);
+        frames(2);
+    }
+    EXPECT_EQ(state.collectedNotes, 10);
+    ASSERT_TRUE(classic->specialItem->info->alive);
+    placeAtPlayer(classic->specialItem);
+    frames(1);
+    EXPECT_TRUE(state.classicItemCollected);
+    EXPECT_TRUE(state.gameWon);
+    frames(30);
+    EXPECT_TRUE(state.roomSwitchPending) << "the game-won state is final";
+    EXPECT_TRUE(state.gameWon);
+    EXPECT_EQ(game.information->stage, 1);
+}
+
+TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAtTheEndOfTheFrame) {
+    SceneObject* bad = notesOfKind(BadNote).front();
+    Player* player = game.activePlayer();
+    btRigidBody* before = player->body;
+    placeAtPlayer(bad, 0.1f);
+    frames(1);
+    EXPECT_NE(player->body, before) << "no respawn in the frame that touched the bad note";
+    EXPECT_FALSE(state.badNoteHit);
+    EXPECT_EQ(game.camera->position(), glm::vec3(-4, 1, 0));
+    btVector3 at = player->body->getWorldTransform().getOrigin();
+    EXPECT_EQ(at, btVector3(-2, 5, 0));
+}
+
+TEST_F(GameFlowTest, GoodAndBadNoteInOneFrameSoundFirstPauseNextFrame) {
+    SceneObject* good = notesOfKind(GoodNote).front();
+    SceneObject* bad = notesOfKind(BadNote).front();
+    Player* player = game.activePlayer();
+    btRigidBody* before = player->body;
+    placeAtPlayer(good, -0.05f);
+    placeAtPlayer(bad, 0.05f);
+    frames(1);
+    EXPECT_EQ(state.collectedNotes, 1);
+    EXPECT_FALSE(state.collectSoundPending);
+    EXPECT_TRUE(state.badNoteHit) << "the pause waits for the next frame";
+    EXPECT_EQ(player->body, before);
+    frames(1);
+    EXPECT_NE(player->body, before);
+    EXPECT_FALSE(state.badNoteHit);
+}
+
+TEST_F(GameFlowTest, FallingRespawnsAndRSwitchesVehicleInTheSameFrame) {
+    Player* character = game.activePlayer();
+    btRigidBody* before = character->body;
+    character->body->setLinearVelocity(btVector3(0, -16, 0));
+    frames(1);
+    EXPECT_NE(character->body, before);
+
+    Player* droid = game.currentRoom.droid;
+    btRigidBody* droidBody = droid->body;
+    keys.press(GLFW_KEY_R);
+    frames(1);
+    keys.release(GLFW_KEY_R);
+    frames(1);
+    EXPECT_FALSE(state.characterActive);
+    EXPECT_EQ(game.activePlayer(), droid);
+    EXPECT_NE(droid->body, droidBody) << "the newly active vehicle is respawned in the switching frame";
+    EXPECT_FALSE(state.playerResetPending);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real game under Xvfb: window, menu, keys, picture, exit statuses.
+# Usage: game_e2e.sh <game folder>; needs DISPLAY (run through scripts/xvfb-exec.sh).
+set -u
+game_dir=$1
+cd "$game_dir" || exit 1
+shots=$(mktemp -d)
+trap 'rm -rf "$shots"' EXIT
+passed=0
+failed=0
+
+check() {  # check <name> <command...>
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); echo "ok: $name"
+  else failed=$((failed + 1)); echo "FAILED: $name"; [ -f "$shots/log" ] && tail -n 20 "$shots/log"; fi
+}
+
+start_game() {
+  ./tonalwayfarer "$@" >"$shots/log" 2>&1 &
+  pid=$!
+  wid=$(timeout 30 xdotool search --sync --name '^Tonalwayfarer$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null
+  sleep 1
+}
+
+hold() {  # hold <key> <seconds>
+  xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"
+}
+
+# Waits up to $2 seconds for the game to end; its status lands in $status.
+wait_end() {
+  local limit=$1 waited=0
+  while kill -0 "$pid" 2>/dev/null; do
+    sleep 0.1; waited=$((waited + 1))
+    if [ "$waited" -ge $((limit * 10)) ]; then kill -9 "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; status=timeout; return; fi
+  done
+  wait "$pid"; status=$?
+}
+
+shot() { import -window root "$shots/$1.png" 2>/dev/null; }
+differs() {  # differs <a> <b>: more than 1% of the pixels changed
+  local total changed
+  total=$(identify -format '%[fx:w*h]' "$shots/$1.png")
+  changed=$(compare -metric AE -fuzz 3% "$shots/$1.png" "$shots/$2.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${changed%.*}" -gt $((total / 100)) ]
+}
+status_is() { [ "$status" = "$1" ]; }
+window_found() { [ -n "$wid" ]; }
+
+# A width of 0 cannot make a window: status 1.
+./tonalwayfarer 0 800 0 60 >"$shots/log" 2>&1; status=$?
+check "a width of 0 ends with status 1" status_is 1
+
+# Escape in the menu ends the game without playing.
+start_game
+check "the window opens with its title" window_found
+shot menu
+hold Escape 0.3
+wait_end 5
+check "Escape in the menu ends with status 0" status_is 0
+
+# A whole short session: menu, play, help off, drive, quit.
+start_game
+shot menu2
+hold Return 0.5
+sleep 2
+shot play
+check "Enter leaves the menu" differs menu2 play
+hold F1 0.4
+sleep 1
+shot nohelp
+check "F1 hides the help screen" differs play nohelp
+hold w 2
+shot driven
+check "holding W moves the picture" differs nohelp driven
+xdotool keydown Escape
+wait_end 2
+xdotool keyup Escape 2>/dev/null
+check "Escape ends play with status 0 within two seconds" status_is 0
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
