@@ -13,7 +13,7 @@ struct Particle {
     glm::vec3 speed{0.0f};
     unsigned char r = 0, g = 0, b = 0, a = 0;
     float size = 0.0f;
-    float life = -1.0f;            ///< seconds left; free when < 0
+    float life = -1.0f;            ///< seconds left; the slot is free when it is not above 0
     float cameraDistance = -1.0f;  ///< -1 when dead
 };
 
@@ -37,6 +37,7 @@ public:
     GLuint billboardBuffer = 0;
     GLuint positionBuffer = 0;
     GLuint colorBuffer = 0;
-    GLuint vertexArray = 0;  ///< one for the system's life rather than one per call
-    int lastDrawnCount = 0;  ///< instances of the last draw
+    GLuint vertexArray = 0;    ///< one for the system's life rather than one per call
+    int lastEmittedCount = 0;  ///< particles started by the last update
+    int lastDrawnCount = 0;    ///< instances of the last draw
 };

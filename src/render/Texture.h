@@ -1,6 +1,7 @@
 #pragma once
 // A 2D texture from one image, or a numbered image sequence "<path> (1).JPG" ... "<path> (N).JPG".
-// Owns its GL texture(s). A failed load prints to stderr and still yields a texture name.
+// Owns its GL textures, the frames included. A failed load prints to stderr and still yields a texture:
+// a one-pixel magenta stand-in.
 #include <GL/glew.h>
 #include <string>
 
@@ -14,7 +15,7 @@ public:
     std::string getPath() const { return path; }
 
     GLuint id = 0;             ///< single image; 0 for a sequence
-    GLuint* frames = nullptr;  ///< owned; one texture per frame of a sequence
+    GLuint* frames = nullptr;  ///< owned, and so are the textures named in it; one per frame of a sequence
     int frameCount = 0;        ///< frames allocated (0 for a single image)
     bool sequence = false;
     std::string path;

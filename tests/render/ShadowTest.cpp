@@ -1,0 +1,91 @@
+// The shadow target on llvmpipe and the light's box and view.
+#include "render/ShadowLight.h"
+#include "render/ShadowMap.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+void expectNear(const glm::vec4& actual, const glm::vec4& expected) {
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(actual[i], expected[i], 1e-5f) << "component " << i;
+}
+
+TEST(ShadowMap, CreatesACompleteDepthComparisonTarget) {
+    testsupport::glContext();
+    GLuint framebuffer = 0;
+    GLuint texture = 0;
+    {
+        ShadowMap shadowMap;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(shadowMap.create());
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        framebuffer = shadowMap.framebuffer;
+        texture = shadowMap.depthTexture;
+
+        // The target stays bound for the caller.
+        GLint bound = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), framebuffer);
+        GLint attached = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+        EXPECT_EQ(static_cast<GLuint>(attached), texture);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        glBindTexture(GL_TEXTURE_2D, texture);
+        struct Expected {
+            GLenum parameter;
+            GLint value;
+        };
+        const Expected parameters[] = {
+            {GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE},
+            {GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL},
+            {GL_TEXTURE_MIN_FILTER, GL_LINEAR},
+            {GL_TEXTURE_MAG_FILTER, GL_LINEAR},
+            {GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE},
+            {GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE},
+        };
+        for (const Expected& e : parameters) {
+            GLint value = 0;
+            glGetTexParameteriv(GL_TEXTURE_2D, e.parameter, &value);
+            EXPECT_EQ(value, e.value) << "parameter 0x" << std::hex << e.parameter;
+        }
+        GLint width = 0, height = 0, format = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &format);
+        EXPECT_EQ(width, ShadowMap::Size);
+        EXPECT_EQ(height, ShadowMap::Size);
+        EXPECT_EQ(format, GL_DEPTH_COMPONENT32F);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    EXPECT_FALSE(glIsFramebuffer(framebuffer));
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST(ShadowLight, BoxAndViewOfTheGamesLight) {
+    const glm::vec3 direction(-0.4f, -0.6f, 0.04f);
+    ShadowLight light(direction);
+    EXPECT_EQ(light.direction, direction);
+
+    // The box: 45 units each side, from 10 units behind the eye (z = +10 in light view) to 20 ahead.
+    expectNear(light.getProjection() * glm::vec4(-45.0f, -45.0f, 10.0f, 1.0f), glm::vec4(-1.0f, -1.0f, -1.0f, 1.0f));
+    expectNear(light.getProjection() * glm::vec4(45.0f, 45.0f, -20.0f, 1.0f), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+
+    // The eye is the negated direction, looking at (0, 0, -5) with y up.
+    const glm::mat4 view = light.view();
+    expectNear(view * glm::vec4(-direction, 1.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    const float reach = glm::length(glm::vec3(0.0f, 0.0f, -5.0f) + direction);
+    expectNear(view * glm::vec4(0.0f, 0.0f, -5.0f, 1.0f), glm::vec4(0.0f, 0.0f, -reach, 1.0f));
+    EXPECT_GT((view * glm::vec4(-direction + glm::vec3(0.0f, 1.0f, 0.0f), 1.0f)).y, 0.9f);
+
+    const glm::mat4 expected = light.getProjection() * view;
+    const glm::mat4 actual = light.viewProjection();
+    for (int c = 0; c < 4; ++c) expectNear(actual[c], expected[c]);
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The chase camera's eye rules, free mode, and the six frustum planes with the doubled-radius sphere test.
+#include "core/GameState.h"
+#include "scene/Transform.h"
+#include "view/Camera.h"
+
+#include <gtest/gtest.h>
+#include <glm/gtc/constants.hpp>
+
+#include <cmath>
+
+namespace {
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-5f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+/// The camera start-up builds.
+Camera gameCamera() { return Camera(glm::vec3(-4.0f, 1.0f, 0.0f), 45.0f, 1.5f, 0.01f, 1200.0f, 45.0f, 0.0f); }
+
+/// Follow mode with an identity view: at the origin looking down -z, a 90 degree square frustum from 1 to 10.
+Camera axisCamera() { return Camera(glm::vec3(0.0f), glm::half_pi<float>(), 1.0f, 1.0f, 10.0f, 0.0f, 0.0f); }
+
+Transform at(const glm::vec3& position) { return Transform(position, glm::vec3(1.0f)); }
+
+class CameraTest : public ::testing::Test {
+protected:
+    void SetUp() override { state.reset(); }
+    void TearDown() override { state.reset(); }
+};
+
+TEST_F(CameraTest, FollowKeepsBearingAtDistanceAndHeight) {
+    struct Case {
+        glm::vec3 eye, target, expectedEye;
+    };
+    const Case cases[] = {
+        {{-4.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {-2.0f, 1.0f, 0.0f}},
+        // The eye's own height does not matter; only the horizontal bearing is kept (here along -z).
+        {{3.0f, 9.0f, 10.0f}, {3.0f, 2.0f, 4.0f}, {3.0f, 3.0f, 6.0f}},
+        // Closer than followDistance: pushed back out along the same bearing (3-4-5 triangle).
+        {{0.0f, 0.0f, 0.0f}, {0.6f, 0.0f, 0.8f}, {-0.6f, 1.0f, -0.8f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.target.x << "," << c.target.y << "," << c.target.z);
+        Camera camera = gameCamera();
+        camera.eye = c.eye;
+        camera.follow(at(c.target));
+        expectNear(camera.eye, c.expectedEye);
+        // The chase view looks from the eye at the target.
+        glm::vec3 targetInView(camera.view() * glm::vec4(c.target, 1.0f));
+        EXPECT_NEAR(targetInView.x, 0.0f, 1e-5f);
+        EXPECT_NEAR(targetInView.y, 0.0f, 1e-5f);
+        EXPECT_LT(targetInView.z, 0.0f);
+    }
+}
+
+TEST_F(CameraTest, FollowWithTargetStraightBelowKeepsThePreviousEyeAndView) {
+    Camera camera = gameCamera();
+    camera.follow(at(glm::vec3(0.0f)));
+    const glm::vec3 eye = camera.eye;
+    const glm::mat4 view = camera.followView;
+    camera.follow(at(glm::vec3(eye.x, -3.0f, eye.z)));
+    EXPECT_EQ(camera.eye, eye);
+    EXPECT_EQ(camera.followView, view);
+    // The next frame with a bearing chases again.
+    camera.follow(at(glm::vec3(eye.x + 1.0f, 0.0f, eye.z)));
+    expectNear(camera.eye, glm::vec3(eye.x - 1.0f, 1.0f, eye.z));
+}
+
+TEST_F(CameraTest, PlaceBehindUsesTheTargetsFacing) {
+    Camera camera = gameCamera();
+    Transform target = at(glm::vec3(1.0f, 0.0f, 1.0f));
+    target.turnAngle = glm::half_pi<float>();  // facing -z
+    camera.placeBehind(target);
+    expectNear(camera.eye, glm::vec3(1.0f, 1.0f, 3.0f));
+    expectNear(glm::vec3(camera.view() * glm::vec4(target.position, 1.0f)),
+               glm::vec3(0.0f, 0.0f, -std::sqrt(5.0f)));
+}
+
+TEST_F(CameraTest, FreeModeFliesFromItsOwnPositionAndFollowModeReturnsAtOnce) {
+    Camera camera = gameCamera();
+    camera.follow(at(glm::vec3(0.0f)));
+    const glm::mat4 chase = camera.view();
+
+    camera.followMode = false;
+    camera.yaw = glm::half_pi<float>();
+    camera.pitch = 0.0f;
+    camera.move(glm::vec3(1.0f, 0.0f, 0.0f));
+    expectNear(camera.position(), glm::vec3(3.0f, 5.0f, 2.0f));
+    expectNear(camera.eye, glm::vec3(-2.0f, 1.0f, 0.0f));
+    // Yaw pi/2 turns the view so that the camera looks along +x, with its right along +z.
+    expectNear(camera.forward(), glm::vec3(1.0f, 0.0f, 0.0f));
+    expectNear(camera.right(), glm::vec3(0.0f, 0.0f, 1.0f));
+    expectNear(glm::vec3(camera.view() * glm::vec4(5.0f, 5.0f, 2.0f, 1.0f)), glm::vec3(0.0f, 0.0f, -2.0f));
+
+    camera.follow(at(glm::vec3(0.0f)));  // keeps running in free mode
+    camera.followMode = true;
+    EXPECT_EQ(camera.view(), chase);
+}
+
+TEST_F(CameraTest, FrustumPlanesAreRightLeftBottomTopFarNearAndNormalised) {
+    Camera camera = axisCamera();
+    camera.updateFrustum();
+    const float s = std::sqrt(0.5f);
+    const glm::vec4 expected[6] = {
+        {-s, 0.0f, -s, 0.0f},       // right: x = -z, inside towards -x
+        {s, 0.0f, -s, 0.0f},        // left
+        {0.0f, s, -s, 0.0f},        // bottom
+        {0.0f, -s, -s, 0.0f},       // top
+        {0.0f, 0.0f, 1.0f, 10.0f},  // far: z = -10
+        {0.0f, 0.0f, -1.0f, -1.0f}, // near: z = -1
+    };
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(state.frustumPlanes[i][k], expected[i][k], 1e-5f);
+    }
+}
+
+TEST_F(CameraTest, SphereMarginIsTwiceTheRadius) {
+    Camera camera = axisCamera();
+    camera.updateFrustum();
+    struct Case {
+        glm::vec3 centre;
+        float radius;
+        bool visible;
+    };
+    const Case cases[] = {
+        // 1.5 beyond the far plane: a margin of 2 keeps it, a margin of 1.4 does not.
+        {{0.0f, 0.0f, -11.5f}, 1.0f, true},
+        {{0.0f, 0.0f, -11.5f}, 0.7f, false},
+        // 1.5 beyond the right plane.
+        {{5.0f + 1.5f * std::sqrt(2.0f), 0.0f, -5.0f}, 1.0f, true},
+        {{5.0f + 1.5f * std::sqrt(2.0f), 0.0f, -5.0f}, 0.7f, false},
+        // Radius 0 (a mesh of size 0): visible only strictly inside every plane.
+        {{0.0f, 0.0f, -2.0f}, 0.0f, true},
+        {{0.0f, 0.0f, -1.0f}, 0.0f, false},
+        {{0.0f, 0.0f, -0.5f}, 0.0f, false},
+        // Behind the camera, far beyond the near plane, even a big sphere is out.
+        {{0.0f, 0.0f, 30.0f}, 5.0f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.centre.x << "," << c.centre.z << " r " << c.radius);
+        EXPECT_EQ(camera.sphereInFrustum(c.centre, c.radius), c.visible);
+    }
+}
+
+TEST_F(CameraTest, FrustumFollowsTheCurrentView) {
+    // The game's camera behind a player at the origin: the player is in view, a point behind the eye is not.
+    Camera camera = gameCamera();
+    camera.follow(at(glm::vec3(0.0f)));
+    camera.updateFrustum();
+    EXPECT_TRUE(camera.sphereInFrustum(glm::vec3(0.0f), 0.0f));
+    EXPECT_FALSE(camera.sphereInFrustum(glm::vec3(-10.0f, 1.0f, 0.0f), 0.0f));
+    for (const glm::vec4& plane : state.frustumPlanes) EXPECT_NEAR(glm::length(glm::vec3(plane)), 1.0f, 1e-5f);
+}
+
+}  // namespace
