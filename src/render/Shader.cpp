@@ -100,7 +100,10 @@ void Shader::update(const Transform& transform, const Camera& camera, float alph
     glm::mat4 model = transform.getModel();
     glm::mat4 mvp = camera.viewProjection() * model;
     glm::mat4 view = camera.view();
-    glm::mat4 depthBias = biasMatrix() * camera.depthMVP();
+    // Each object looks its own fragments up in the shadow map; the single depth slot would hand every object
+    // the matrix of whatever was drawn into the map last.
+    glm::mat4 depthBias = camera.hasLightViewProjection ? biasMatrix() * camera.lightViewProjection() * model
+                                                        : biasMatrix() * camera.depthMVP();
     glUniformMatrix4fv(uniforms[MvpU], 1, GL_FALSE, &mvp[0][0]);
     glUniformMatrix4fv(uniforms[ViewU], 1, GL_FALSE, &view[0][0]);
     glUniformMatrix4fv(uniforms[ModelU], 1, GL_FALSE, &model[0][0]);

@@ -33,6 +33,10 @@ public:
 
         btRigidBody* body;  ///< not owned
         ObjectInfo* info;   ///< not owned
+
+    private:
+        /// Good notes lying in each room; collecting the last one wakes the special item.
+        static constexpr int NotesPerRoom = 10;
     };
 
     SceneObject(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld* world, float scale, int frameCount);

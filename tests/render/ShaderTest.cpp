@@ -223,6 +223,12 @@ TEST_F(ShaderTest, SettersFeedTheirUniforms) {
     EXPECT_EQ(uniformInt(program, "shadowMap"), 1);
     EXPECT_EQ(uniformInt(program, "normalmap_texture"), 2);
 
+    // Once the shadow pass has published the light's view-projection, each object gets its own light matrix.
+    const glm::mat4 lightVP = glm::translate(glm::mat4(1.0f), glm::vec3(-1.0f, 0.5f, 2.0f));
+    camera.setLightViewProjection(lightVP);
+    shader.update(transform, camera, 0.25f);
+    expectMatrixNear(uniformMatrix(program, "DepthBiasMVP"), Shader::biasMatrix() * lightVP * model);
+
     // The overlay has no view in its MVP.
     shader.updateOverlay(transform, camera, 0.75f);
     expectMatrixNear(uniformMatrix(program, "MVP"), camera.overlayProjection() * model);

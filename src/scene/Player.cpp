@@ -1,0 +1,212 @@
+#include "scene/Player.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <cmath>
+
+#include "audio/Audio.h"
+#include "core/GameState.h"
+#include "core/Input.h"
+#include "render/Mesh.h"
+#include "render/Shader.h"
+#include "render/Texture.h"
+#include "view/Camera.h"
+#include "view/Display.h"
+
+namespace {
+const char* const CharacterWheelPath = "./res/BLENDER/Character/wheel.dae";
+const char* const DroidWheelPath = "./res/BLENDER/Character/wheel1.dae";
+const char* const JumpSoundPath = "./res/sounds/jump.wav";
+
+/// The character's wheels hang this far below its body's origin; the droid's wheel sits at the origin.
+constexpr float CharacterWheelDrop = -0.09297f;
+/// The body box is lower than the model so that the wheels, not the box, seem to touch the ground.
+constexpr float BodyHeightCut = 0.15f;
+/// Distance of each side wheel from the body's origin, along the diagonal of heading and side.
+constexpr float WheelOffset = 0.05f;
+/// Jumping is allowed only when not already rising faster than this.
+constexpr float MaxJumpRise = 0.1f;
+/// The jump force acts during one 1/60 s step, so this factor turns it into a velocity of jumpStrength.
+constexpr float JumpForceFactor = 60.0f;
+
+glm::vec3 diagonal(const glm::vec3& heading, const glm::vec3& up) {
+    glm::vec3 side = glm::normalize(glm::cross(heading, up));
+    return glm::normalize(heading + side);
+}
+
+/// Position of a side wheel for `heading` (the front or the back direction), or false for an unknown side.
+bool sideWheelPosition(const glm::vec3& p, const glm::vec3& heading, const std::string& side, float drop,
+                       glm::vec3& out) {
+    glm::vec3 d;
+    if (side == "RIGHT") {
+        d = diagonal(heading, glm::vec3(0.0f, 1.0f, 0.0f));
+    } else if (side == "LEFT") {
+        d = diagonal(heading, glm::vec3(0.0f, -1.0f, 0.0f));
+    } else {
+        return false;
+    }
+    out = p + WheelOffset * d + glm::vec3(0.0f, drop, 0.0f);
+    return true;
+}
+
+bool held(Display* display, int key) { return pollKey(display->window, key) == GLFW_PRESS; }
+}  // namespace
+
+Player::Player(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld* world, float scale)
+    : SceneObject(mesh, shader, texture, world, scale, 0) {
+    btVector3 size = mesh->size() * scale;
+    size.setY(size.y() - BodyHeightCut);
+    shape = new btBoxShape(size / 2.0f);
+    buildPlayerBody();
+
+    bool droid = texture && texture->getPath() == DroidTexturePath;
+    wheelMesh = new Mesh(droid ? DroidWheelPath : CharacterWheelPath);
+    wheelDrop = droid ? 0.0f : CharacterWheelDrop;
+
+    frontWheel = new Transform(glm::vec3(0.0f), glm::vec3(1.0f));
+    backWheel = new Transform(glm::vec3(0.0f), glm::vec3(1.0f));
+
+    // Each player has its own audio system; results are not checked (a missing file just stays silent).
+    audio::System_Create(&jumpSystem);
+    if (jumpSystem) {
+        jumpSystem->setOutput(audio::OUTPUT_DEFAULT);
+        jumpSystem->init(32, audio::INIT_NORMAL, nullptr);
+        jumpSystem->createSound(JumpSoundPath, audio::MODE_DEFAULT, nullptr, &jumpSound);
+    }
+}
+
+Player::~Player() {
+    releasePhysics();
+    delete info;
+    info = nullptr;
+    delete wheelMesh;
+    delete frontWheel;
+    delete backWheel;
+    if (jumpSound) jumpSound->release();
+    if (jumpSystem) jumpSystem->release();
+}
+
+void Player::buildPlayerBody() {
+    buildBody(shape, BodyRecipe{1.0f, glm::vec3(StartX, StartY, StartZ), true, Character});
+}
+
+void Player::updateMovement(Display* display, Camera* camera) {
+    float dt = static_cast<float>(state.deltaTime);
+
+    ContactSensorCallback sensor(body, info);
+    world->contactTest(body, sensor);
+
+    // A fresh body is still falling onto the stage: no control until it has landed somewhere. In free
+    // camera mode the same keys fly the camera instead.
+    if (!info->touched || !camera->followMode) return;
+
+    glm::vec3 f = glm::normalize(transform.getForward());
+    btVector3 forward(f.x, f.y, f.z);
+    const btVector3 centre(0.0f, 0.0f, 0.0f);
+
+    if (held(display, GLFW_KEY_W)) {
+        body->activate(true);
+        body->applyImpulse(forward * (dt * moveSpeed), centre);
+        rollSign = -1;
+    }
+    if (held(display, GLFW_KEY_S)) {
+        body->activate(true);
+        body->applyImpulse(-forward * (dt * moveSpeed), centre);
+        rollSign = 1;
+    }
+
+    // Turning changes only the pictures' heading; the velocity keeps its direction, which gives the drift.
+    float turn = 0.0f;
+    if (held(display, GLFW_KEY_A)) {
+        turn = dt * turnSpeed;
+    } else if (held(display, GLFW_KEY_D)) {
+        turn = -dt * turnSpeed;
+    }
+    if (turn != 0.0f) {
+        rollSign = -1;
+        transform.turnAngle += turn;
+        frontWheel->turnAngle += turn;
+        backWheel->turnAngle += turn;
+    }
+
+    btVector3 velocity = body->getLinearVelocity();
+    float roll = rollSign * dt * (std::fabs(velocity.x()) + std::fabs(velocity.z())) * moveSpeed;
+    frontWheel->rollAngle += roll;
+    backWheel->rollAngle += roll;
+
+    if (held(display, GLFW_KEY_SPACE) && velocity.y() <= MaxJumpRise && info->canJump) {
+        info->canJump = false;
+        body->activate(true);
+        playJumpSound();
+        // Bullet clears forces after each step, so this acts for exactly one fixed step.
+        body->applyForce(btVector3(0.0f, jumpStrength * JumpForceFactor, 0.0f), centre);
+    }
+}
+
+void Player::respawn() {
+    world->removeRigidBody(body);
+    delete body->getMotionState();
+    delete body;
+    body = nullptr;
+    delete info;
+    info = nullptr;
+    // The shape is kept: the new body is the same box at the start position, with a fresh record so that
+    // the player waits for a new landing before it obeys the keys.
+    buildPlayerBody();
+}
+
+void Player::placeFrontWheel(const std::string& side) {
+    if (side == "MIDDLE") {
+        frontWheel->position = transform.position;
+        return;
+    }
+    glm::vec3 f = glm::normalize(transform.getForward());
+    sideWheelPosition(transform.position, f, side, wheelDrop, frontWheel->position);
+}
+
+void Player::placeBackWheel(const std::string& side) {
+    glm::vec3 b = -glm::normalize(transform.getForward());
+    sideWheelPosition(transform.position, b, side, wheelDrop, backWheel->position);
+}
+
+void Player::drawWheels(Camera* camera) {
+    glUseProgram(shader->program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    applySampling();
+
+    static const char* const sides[2] = {"RIGHT", "LEFT"};
+    for (const char* side : sides) {
+        placeFrontWheel(side);
+        shader->update(*frontWheel, *camera, alpha);
+        wheelMesh->draw();
+    }
+    for (const char* side : sides) {
+        placeBackWheel(side);
+        shader->update(*backWheel, *camera, alpha);
+        wheelMesh->draw();
+    }
+    glUseProgram(0);
+}
+
+void Player::drawMiddleWheel(Camera* camera) {
+    glUseProgram(shader->program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    applySampling();
+    if (normalMap) {
+        Texture* bound = normalMappingOn ? normalMap : defaultNormalMap;
+        if (bound) bound->bindNormalMap();
+    }
+    placeFrontWheel("MIDDLE");
+    shader->update(*frontWheel, *camera, alpha);
+    wheelMesh->draw();
+    glUseProgram(0);
+}
+
+void Player::playJumpSound() {
+    if (!jumpSystem) return;
+    audio::Channel* channel = nullptr;
+    jumpSystem->playSound(audio::CHANNEL_FREE, jumpSound, false, &channel);
+    jumpSystem->update();
+}
