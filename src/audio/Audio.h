@@ -2,6 +2,10 @@
 // The game's small audio layer: systems, sounds and channels over SDL2_mixer. Several systems may exist at
 // once; they share one opened device. Results are codes that callers may store and ignore. A missing or
 // undecodable file yields a sound that plays nothing.
+#include <vector>
+
+struct Mix_Chunk;
+
 namespace audio {
 
 enum Result { OK = 0, ERR_FILE = 1, ERR_DEVICE = 2, ERR_INVALID = 3, ERR_NO_CHANNEL = 4 };
@@ -19,6 +23,7 @@ class Channel;
 /// Creates a system; init opens (or shares) the device.
 Result System_Create(System** system);
 
+/// A whole decoded file, ready to be mixed on any number of channels at once. Owned by its system.
 class Sound {
 public:
     Result release();  ///< stops every channel playing it and frees it
@@ -30,24 +35,29 @@ private:
     friend class System;
     Sound() = default;
     ~Sound();
-    struct Impl;
-    Impl* impl = nullptr;
-    System* owner = nullptr;
+    Mix_Chunk* chunk = nullptr;  ///< owned; null when the file could not be read or decoded
+    unsigned playMode = MODE_DEFAULT;
+    System* owner = nullptr;     ///< the system that created it and lists it
 };
 
+/// One play of a sound on a mixer channel. Owned by its system and valid while that system lives, even after
+/// the play has ended: the generation tells whether the mixer channel still plays what this handle started.
 class Channel {
 public:
     Result setPaused(bool paused);
-    bool isPlaying() const;
+    bool isPlaying() const;  ///< true while its play goes on, paused or not
 
 private:
     friend class System;
     Channel() = default;
+    bool ownsMixerChannel() const;
     int mixerChannel = -1;  ///< SDL_mixer channel, -1 once stopped
     System* owner = nullptr;
     unsigned generation = 0;
 };
 
+/// An independent set of sounds and plays over the one shared device. The device is opened by the first
+/// system's init and closed when the last system holding it is released.
 class System {
 public:
     Result setOutput(int outputType);
@@ -67,8 +77,13 @@ private:
     friend class Channel;
     System() = default;
     ~System();
-    struct Impl;
-    Impl* impl = nullptr;
+    void stopChannels(const Sound* only);  ///< halts this system's plays (of one sound, or all when null)
+
+    std::vector<Sound*> sounds;      ///< owned; those not yet released
+    std::vector<Channel*> channels;  ///< owned; every play started, kept so that handed-out handles stay valid
+    int outputType = OUTPUT_DEFAULT;
+    bool holdsDevice = false;        ///< counted among the device's users from init until release
+    bool closed = false;             ///< close() was called; nothing plays until the next init
 };
 
 }  // namespace audio

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <string>
+#include <vector>
 
 class OnScreenText {
 public:
@@ -31,4 +32,12 @@ public:
     GLuint program = 0;
     GLint textureLocation = -1;
     GLint colorLocation = -1;
+
+    /// One line as renderText was asked to draw it.
+    struct DrawnLine {
+        std::string text;
+        float x, y;
+    };
+    /// When set, renderText appends every line to it before drawing (tests read what a frame wrote). Not owned.
+    std::vector<DrawnLine>* drawnLines = nullptr;
 };

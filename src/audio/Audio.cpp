@@ -1,0 +1,231 @@
+#include "audio/Audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace audio {
+
+namespace {
+
+// CD rate, 16-bit stereo: what every generated sound is written in, so loading rarely has to convert.
+constexpr int MixFrequency = 44100;
+constexpr int MixChannels = 2;
+// About 23 ms per buffer: short enough for a jump sound to feel immediate, long enough not to underrun on
+// a busy software renderer.
+constexpr int MixBufferFrames = 1024;
+// When every mixer channel is busy we grow by this many rather than steal a play that is still audible.
+constexpr int ChannelGrowth = 16;
+
+int deviceUsers = 0;      ///< systems between their init and their release
+int liveSystemCount = 0;  ///< systems between System_Create and release
+// The play each mixer channel was last given (0: none). A handle acts on its mixer channel only while the
+// channel still carries the play the handle started, so a finished jump sound whose channel was taken by
+// another play can no longer pause it.
+std::vector<unsigned> channelPlay;
+unsigned nextPlay = 1;
+
+bool openMixer() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(MixFrequency, MIX_DEFAULT_FORMAT, MixChannels, MixBufferFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+void trackAllocatedChannels() { channelPlay.resize(static_cast<size_t>(std::max(0, Mix_AllocateChannels(-1))), 0); }
+
+bool acquireDevice() {
+    if (deviceUsers > 0) {
+        ++deviceUsers;
+        return true;
+    }
+    if (!openMixer()) {
+        // A machine without sound (a server, a container) still plays the game: the dummy driver accepts
+        // and discards everything. The override priority wins over an SDL_AUDIODRIVER naming the broken
+        // driver; it is dropped again so that the next open tries the user's choice first.
+        std::fprintf(stderr, "No audio device (%s), the game runs without sound\n", SDL_GetError());
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        bool opened = openMixer();
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (!opened) return false;
+    }
+    channelPlay.clear();
+    trackAllocatedChannels();
+    ++deviceUsers;
+    return true;
+}
+
+void releaseDevice() {
+    if (deviceUsers == 0) return;
+    if (--deviceUsers > 0) return;
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    channelPlay.clear();
+}
+
+void ensureChannels(int count) {
+    if (Mix_AllocateChannels(-1) < count) Mix_AllocateChannels(count);
+    trackAllocatedChannels();
+}
+
+}  // namespace
+
+Result System_Create(System** system) {
+    if (!system) return ERR_INVALID;
+    *system = new System();
+    ++liveSystemCount;
+    return OK;
+}
+
+// ---- Sound ----
+
+Sound::~Sound() {
+    if (chunk) Mix_FreeChunk(chunk);
+}
+
+Result Sound::release() {
+    System* system = owner;
+    system->stopChannels(this);
+    system->sounds.erase(std::remove(system->sounds.begin(), system->sounds.end(), this), system->sounds.end());
+    delete this;
+    return OK;
+}
+
+bool Sound::isLoaded() const { return chunk != nullptr; }
+
+unsigned Sound::mode() const { return playMode; }
+
+double Sound::lengthSeconds() const {
+    int frequency = 0, channelCount = 0;
+    Uint16 format = 0;
+    if (!chunk || !Mix_QuerySpec(&frequency, &format, &channelCount)) return 0.0;
+    double bytesPerSecond = double(frequency) * channelCount * (SDL_AUDIO_BITSIZE(format) / 8);
+    return bytesPerSecond > 0.0 ? chunk->alen / bytesPerSecond : 0.0;
+}
+
+// ---- Channel ----
+
+bool Channel::ownsMixerChannel() const {
+    return deviceUsers > 0 && mixerChannel >= 0 && static_cast<size_t>(mixerChannel) < channelPlay.size() &&
+           channelPlay[mixerChannel] == generation;
+}
+
+Result Channel::setPaused(bool paused) {
+    if (!ownsMixerChannel() || !Mix_Playing(mixerChannel)) return ERR_INVALID;
+    if (paused)
+        Mix_Pause(mixerChannel);
+    else
+        Mix_Resume(mixerChannel);
+    return OK;
+}
+
+bool Channel::isPlaying() const { return ownsMixerChannel() && Mix_Playing(mixerChannel); }
+
+// ---- System ----
+
+System::~System() {
+    for (Sound* sound : sounds) delete sound;
+    for (Channel* channel : channels) delete channel;
+}
+
+void System::stopChannels(const Sound* only) {
+    for (Channel* channel : channels) {
+        if (!channel->ownsMixerChannel()) continue;
+        if (only && Mix_GetChunk(channel->mixerChannel) != only->chunk) continue;
+        Mix_HaltChannel(channel->mixerChannel);
+        channelPlay[channel->mixerChannel] = 0;
+        channel->mixerChannel = -1;
+    }
+}
+
+Result System::setOutput(int type) {
+    // The output is chosen when the shared device opens; a system that already holds it cannot change it.
+    if (holdsDevice) return ERR_INVALID;
+    outputType = type;
+    return OK;
+}
+
+Result System::init(int maxChannels, unsigned, void*) {
+    if (!holdsDevice) {
+        if (!acquireDevice()) return ERR_DEVICE;
+        holdsDevice = true;
+    }
+    closed = false;
+    ensureChannels(maxChannels);
+    return OK;
+}
+
+Result System::createSound(const char* path, unsigned mode, void*, Sound** sound) {
+    if (!sound) return ERR_INVALID;
+    Sound* created = new Sound();
+    created->playMode = mode;
+    created->owner = this;
+    sounds.push_back(created);
+    *sound = created;
+    // Decoding converts to the device's format, so it needs the device open; without it the sound stays empty.
+    if (!holdsDevice) return ERR_DEVICE;
+    if (!path) return ERR_INVALID;
+    created->chunk = Mix_LoadWAV(path);
+    if (!created->chunk) {
+        std::fprintf(stderr, "Unable to load sound: %s (%s)\n", path, SDL_GetError());
+        return ERR_FILE;
+    }
+    return OK;
+}
+
+Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** channel) {
+    if (channel) *channel = nullptr;
+    if (!sound || sound->owner != this) return ERR_INVALID;
+    if (!holdsDevice || closed) return ERR_DEVICE;
+    if (!sound->chunk) return ERR_FILE;
+
+    int loops = sound->playMode == MODE_LOOP_NORMAL ? -1 : 0;
+    if (channelIndex >= 0) ensureChannels(channelIndex + 1);
+    int mixerChannel = Mix_PlayChannel(channelIndex, sound->chunk, loops);
+    if (mixerChannel < 0 && channelIndex == CHANNEL_FREE) {
+        ensureChannels(Mix_AllocateChannels(-1) + ChannelGrowth);
+        mixerChannel = Mix_PlayChannel(CHANNEL_FREE, sound->chunk, loops);
+    }
+    if (mixerChannel < 0) return ERR_NO_CHANNEL;
+    if (paused) Mix_Pause(mixerChannel);
+
+    Channel* started = new Channel();
+    started->mixerChannel = mixerChannel;
+    started->owner = this;
+    started->generation = nextPlay++;
+    channelPlay[mixerChannel] = started->generation;
+    channels.push_back(started);
+    if (channel) *channel = started;
+    return OK;
+}
+
+Result System::update() {
+    // SDL_mixer mixes on its own thread; there is nothing to pump.
+    return holdsDevice ? OK : ERR_DEVICE;
+}
+
+Result System::close() {
+    if (holdsDevice) stopChannels(nullptr);
+    closed = true;
+    return OK;
+}
+
+Result System::release() {
+    close();
+    // Sounds go while the device is still open: freeing a chunk halts whatever mixer channel still reads it.
+    for (Sound* sound : sounds) delete sound;
+    sounds.clear();
+    if (holdsDevice) releaseDevice();
+    holdsDevice = false;
+    --liveSystemCount;
+    delete this;
+    return OK;
+}
+
+int System::liveSystems() { return liveSystemCount; }
+
+}  // namespace audio

@@ -1,0 +1,185 @@
+#include "core/OnScreenText.h"
+
+#include "core/GameState.h"
+
+#include <cstdio>
+
+namespace {
+
+// Positions arrive in normalised device coordinates, so the vertex stage only splits position and
+// texture coordinate; there is no projection.
+const char* const TextVertexSource =
+    "#version 410 core\n"
+    "in vec4 in_Position;\n"
+    "out vec2 texCoords;\n"
+    "void main(void) {\n"
+    "    gl_Position = vec4(in_Position.xy, 0.0, 1.0);\n"
+    "    texCoords = in_Position.zw;\n"
+    "}\n";
+
+// The glyph texture holds coverage only: it becomes the alpha of one flat colour.
+const char* const TextFragmentSource =
+    "#version 410 core\n"
+    "precision highp float;\n"
+    "uniform sampler2D tex;\n"
+    "uniform vec4 color;\n"
+    "in vec2 texCoords;\n"
+    "out vec4 fragColor;\n"
+    "void main(void) {\n"
+    "    fragColor = vec4(1.0, 1.0, 1.0, texture(tex, texCoords).r) * color;\n"
+    "}\n";
+
+constexpr FT_UInt GlyphPixelHeight = 50;
+constexpr int FpsSampleCount = 10;
+constexpr float MaxFpsSample = 1e6f;
+constexpr float MessageX = 0.55f;
+constexpr float MessageY = 0.8f;
+
+GLuint compileStage(GLenum stage, const char* source) {
+    GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    return shader;
+}
+
+}  // namespace
+
+int OnScreenText::create() {
+    FT_Library createdLibrary = nullptr;
+    if (FT_Init_FreeType(&createdLibrary)) {
+        std::fputs("Couldn't initialize FreeType library\n", stderr);
+        release();
+        return 1;
+    }
+    library = createdLibrary;
+    FT_Face openedFace = nullptr;
+    if (FT_New_Face(library, FontPath, 0, &openedFace)) {
+        std::fputs("Unable to load myfont.ttf\n", stderr);
+        release();
+        return 1;
+    }
+    face = openedFace;
+
+    glGenBuffers(1, &vertexBuffer);
+    glGenVertexArrays(1, &vertexArray);
+    glGenTextures(1, &glyphTexture);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+
+    vertexShader = compileStage(GL_VERTEX_SHADER, TextVertexSource);
+    fragmentShader = compileStage(GL_FRAGMENT_SHADER, TextFragmentSource);
+    program = glCreateProgram();
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    glUseProgram(program);
+    // Only takes effect at a relink; in_Position is the only input, so the linker put it at 0 anyway.
+    glBindAttribLocation(program, 0, "in_Position");
+
+    textureLocation = glGetUniformLocation(program, "tex");
+    colorLocation = glGetUniformLocation(program, "color");
+    return 0;
+}
+
+void OnScreenText::release() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+    face = nullptr;
+    library = nullptr;
+    // Skipping names that are still 0 also keeps this safe before GLEW has loaded any entry point.
+    if (glyphTexture) glDeleteTextures(1, &glyphTexture);
+    if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
+    if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
+    if (vertexShader) glDeleteShader(vertexShader);
+    if (fragmentShader) glDeleteShader(fragmentShader);
+    if (program) glDeleteProgram(program);
+    glyphTexture = vertexBuffer = vertexArray = vertexShader = fragmentShader = program = 0;
+}
+
+void OnScreenText::bind() {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glyphTexture);
+    // Text is always smoothed: the debug filter modes are for the scene's textures only.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glBindVertexArray(vertexArray);
+    glEnableVertexAttribArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glUseProgram(program);
+    glUniform4f(colorLocation, 0.0f, 1.0f, 0.0f, 1.0f);
+    glUniform1i(textureLocation, 0);
+}
+
+void OnScreenText::renderText(const std::string& text, float x, float y, float sx, float sy) {
+    if (drawnLines) drawnLines->push_back({text, x, y});
+    // Glyph rows are tightly packed bytes, not padded to four.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (unsigned char c : text) {
+        if (!face || FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
+        FT_GlyphSlot g = face->glyph;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(g->bitmap.width),
+                     static_cast<GLsizei>(g->bitmap.rows), 0, GL_RED, GL_UNSIGNED_BYTE, g->bitmap.buffer);
+
+        float x2 = x + g->bitmap_left * sx;
+        float y2 = y + g->bitmap_top * sy;
+        float w = g->bitmap.width * sx;
+        float h = g->bitmap.rows * sy;
+        // Both triangles wind counter-clockwise on screen, so back-face culling keeps them.
+        GLfloat box[6][4] = {
+            {x2, y2, 0, 0}, {x2, y2 - h, 0, 1}, {x2 + w, y2, 1, 0},
+            {x2 + w, y2, 1, 0}, {x2, y2 - h, 0, 1}, {x2 + w, y2 - h, 1, 1},
+        };
+        glBufferData(GL_ARRAY_BUFFER, sizeof box, box, GL_DYNAMIC_DRAW);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+
+        // Advances are 26.6 fixed point; the shift keeps whole pixels.
+        x += (g->advance.x >> 6) * sx;
+        y += (g->advance.y >> 6) * sy;
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+}
+
+void OnScreenText::drawOverlayText() {
+    if (state.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (face) FT_Set_Pixel_Sizes(face, 0, GlyphPixelHeight);
+    // One glyph pixel covers half a screen pixel, the viewport spanning two units per axis.
+    const float sx = static_cast<float>(1.0 / state.screenWidth);
+    const float sy = static_cast<float>(1.0 / state.screenHeight);
+
+    if (state.showFps) {
+        if (state.fpsSampleCount == FpsSampleCount) {
+            state.fpsSampleCount = 0;
+            int sum = 0;
+            for (float sample : state.fpsSamples) sum = static_cast<int>(sum + sample);
+            state.displayedFps = sum / FpsSampleCount;
+        } else {
+            // A zero frame time would give an infinite sample that the integer sum cannot hold: it counts
+            // as 0, and so does any rate too large to be a real frame rate.
+            float sample = static_cast<float>(1.0 / state.deltaTime);
+            state.fpsSamples[state.fpsSampleCount] = sample >= 0.0f && sample < MaxFpsSample ? sample : 0.0f;
+            ++state.fpsSampleCount;
+        }
+        renderText(std::to_string(state.displayedFps) + " FPS", 0.65f, 0.0f, sx, sy);
+    }
+
+    // The timer runs down only while its message is on screen; ids without a line leave it standing.
+    auto message = [&](int id, const char* text, float x, float y) {
+        if (state.toggleMessageTimer <= 0.0f || state.toggleMessageId != id) return;
+        renderText(text, x, y, sx, sy);
+        state.toggleMessageTimer -= static_cast<float>(state.deltaTime);
+    };
+    message(3, state.wireframe ? "Wire Frame ON" : "Wire Frame OFF", MessageX, MessageY);
+    message(8, state.samplingMode == 1 ? "SAMPLING QUALITY BILINEAR" : "SAMPLING QUALITY NEAREST", 0.2f, MessageY);
+    message(4, state.mipmapMode == 2 ? "MIPMAP LINEAR" : state.mipmapMode == 1 ? "MIPMAP NEAREST" : "MIPMAP OFF",
+            MessageX, MessageY);
+    message(5, state.normalMapping ? "Normalmapping ON" : "Normalmapping OFF", MessageX, MessageY);
+    if (state.showRenderedCount)
+        renderText(std::to_string(state.renderedObjectCount) + " RENDERED OBJECTS", 0.5f, 0.1f, sx, sy);
+    message(6, state.transparency ? "Transparency ON" : "Transparency OFF", MessageX, MessageY);
+
+    if (state.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+}

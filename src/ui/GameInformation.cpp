@@ -1,0 +1,105 @@
+#include "ui/GameInformation.h"
+
+#include "core/GameState.h"
+#include "render/Mesh.h"
+#include "render/Shader.h"
+#include "render/Texture.h"
+#include "view/Camera.h"
+
+#include <GL/glew.h>
+
+#include <string>
+
+namespace {
+
+const std::string Folder = "./res/BLENDER/Gameinformation/";
+constexpr int HighestDigit = 10;
+constexpr float OpaqueAlpha = 1.0f;
+// The help and game-won screens let the scene show through while the transparency toggle is on.
+constexpr float ScreenAlpha = 0.7f;
+
+}  // namespace
+
+GameInformation::GameInformation() : transform(glm::vec3(0.0f), glm::vec3(1.0f)) {}
+
+GameInformation::~GameInformation() {
+    delete whiteTransparentShader;
+    delete textureShader;
+    delete gameWonTexture;
+    delete helpTexture;
+    for (int n = HighestDigit; n >= 0; --n) delete digitTextures[n];
+    delete classicItemTexture;
+    delete rockItemTexture;
+    delete blankTexture;
+    delete helpScreenMesh;
+    delete noteInformationMesh;
+    delete itemClassicMesh;
+    delete itemRockMesh;
+}
+
+void GameInformation::loadResources() {
+    itemRockMesh = new Mesh(Folder + "itemRock.dae");
+    itemClassicMesh = new Mesh(Folder + "itemClassic.dae");
+    noteInformationMesh = new Mesh(Folder + "noteinformation.dae");
+    helpScreenMesh = new Mesh(Folder + "helpscreen.dae");
+    blankTexture = new Texture(Folder + "white.png", false, 0);
+    rockItemTexture = new Texture(Folder + "ledzeppelinPlectrum.jpg", false, 0);
+    classicItemTexture = new Texture(Folder + "cello.jpg", false, 0);
+    for (int n = 0; n <= HighestDigit; ++n) digitTextures[n] = new Texture(Folder + std::to_string(n) + ".png", false, 0);
+    helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
+    gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
+    textureShader = new Shader("./shader/textureShader");
+    whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
+}
+
+void GameInformation::drawElement(Mesh* mesh, Texture* texture, Shader* shader, Camera& camera, float alpha) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture->id);
+    applySampling();
+    shader->updateOverlay(transform, camera, alpha);
+    mesh->draw();
+}
+
+void GameInformation::drawItems(Camera& camera) {
+    // The overlay hangs in front of the eye, not in the world: draw it as seen from the origin.
+    glm::vec3 savedPosition = camera.position();
+    camera.position() = glm::vec3(0.0f);
+
+    glUseProgram(textureShader->program);
+    drawElement(itemRockMesh, state.rockItemCollected ? rockItemTexture : blankTexture, textureShader, camera,
+                OpaqueAlpha);
+    drawElement(itemClassicMesh, state.classicItemCollected ? classicItemTexture : blankTexture, textureShader,
+                camera, OpaqueAlpha);
+    if (state.resetNoteCounter) state.collectedNotes = 0;
+    Texture* digit = bindNoteCounterTexture();
+    drawElement(noteInformationMesh, digit, textureShader, camera, OpaqueAlpha);
+
+    camera.position() = savedPosition;
+}
+
+Texture* GameInformation::bindNoteCounterTexture() {
+    int shown = state.collectedNotes;
+    if (shown < 1 || shown > HighestDigit) {
+        // Anything the counter cannot show starts the count afresh.
+        shown = 0;
+        state.collectedNotes = 0;
+    }
+    glBindTexture(GL_TEXTURE_2D, digitTextures[shown]->id);
+    return digitTextures[shown];
+}
+
+void GameInformation::drawFullScreen(Texture* texture, Camera& camera) {
+    glm::vec3 savedPosition = camera.position();
+    camera.position() = glm::vec3(0.0f);
+
+    glUseProgram(whiteTransparentShader->program);
+    drawElement(helpScreenMesh, texture, whiteTransparentShader, camera,
+                state.transparency ? ScreenAlpha : OpaqueAlpha);
+    glUseProgram(0);
+
+    camera.position() = savedPosition;
+}
+
+void GameInformation::drawHelpScreen(Camera& camera) { drawFullScreen(helpTexture, camera); }
+
+void GameInformation::drawGameWonScreen(Camera& camera) { drawFullScreen(gameWonTexture, camera); }
