@@ -127,32 +127,45 @@ void Game::resetCameraPosition() { camera->position() = CameraStart; }
 void Game::frame() {
     camera->updateFrustum();
     synchronisePositions();
+    mark("sync");
     shadowPass();
+    mark("shadow");
     clearMainFramebuffer();
+    mark("clear");
     stepPhysics();
     activePlayer()->updateMovement(display, camera);
+    mark("physics");
     applyRoomSwitch(*this);
     applyToggles(state.activeObjects, display);
     applyRespawn(*this);
     followCamera();
     applyCameraControls(*camera, display);
+    mark("rules");
 
     // The shadow depth texture stays on unit 1 for the lit programs' shadow sampler.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture);
 
     drawSky();
+    mark("sky");
     drawParticleBursts();
+    mark("particles");
     drawActiveWheels();
     opaquePass();
+    mark("opaque");
     transparentPass();
+    mark("translucent");
     drawOverlay();
+    mark("overlay");
     drawText();
+    mark("text");
     applyEndOfFrame(*this);
     drawHelp();
+    mark("help");
 
     glfwSwapBuffers(display->window);
     glfwPollEvents();
+    mark("swap");
 }
 
 void Game::synchronisePositions() {

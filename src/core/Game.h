@@ -66,6 +66,10 @@ public:
     bool startConfirmed = false;
     double lastFrameTime = 0.0;
 
+    /// Called after each phase of a frame with the phase's name when set (the benchmark's breakdown); null in
+    /// normal play.
+    void (*phaseDone)(const char* phase) = nullptr;
+
 private:
     // The passes of one frame, in order.
     void synchronisePositions();
@@ -82,6 +86,9 @@ private:
     void drawText();
     void drawHelp();
 
+    void mark(const char* phase) {
+        if (phaseDone) phaseDone(phase);
+    }
     void depthUpload(const glm::mat4& depthVP, const glm::mat4& model);
     float cullingRadius(const SceneObject* object) const;
     void releaseCollected(SceneObject* object);
