@@ -53,9 +53,10 @@ void Autopilot::frame() {
     game.frame();
 }
 
-bool Autopilot::play(bool startAsDroid, int frameLimit) {
+void Autopilot::begin(bool startAsDroid) {
     keyReader = readAutopilotKey;
     std::set<int>& keys = autopilotKeys();
+    keys.clear();
     if (startAsDroid) {
         // R acts on release: hold it for one frame, let go in the next.
         keys = {GLFW_KEY_R};
@@ -64,29 +65,39 @@ bool Autopilot::play(bool startAsDroid, int frameLimit) {
         frame();
         report("switched to the droid");
     }
+}
 
-    while (game.running() && frameNumber < frameLimit) {
-        const int stage = game.information->stage;
-        const int notes = state.collectedNotes;
-        Player* player = game.activePlayer();
-        btRigidBody* body = player->body;
-        const float verticalSpeed = body->getLinearVelocity().y();
+void Autopilot::end() {
+    autopilotKeys().clear();
+    keyReader = glfwGetKey;
+}
 
-        steer();
-        frame();
+bool Autopilot::play(bool startAsDroid, int frameLimit) {
+    begin(startAsDroid);
+    while (frameNumber < frameLimit && step()) {
+    }
+    end();
+    return state.gameWon;
+}
 
-        if (game.information->stage != stage) {
-            roomSwitchFrame = frameNumber;
-            next = 0;
-            report("room switch to the classical room");
-            continue;
-        }
-        if (state.gameWon) {
-            gameWonFrame = frameNumber;
-            report("game won");
-            keys.clear();
-            return true;
-        }
+bool Autopilot::step() {
+    if (!game.running() || state.gameWon) return false;
+    const int stage = game.information->stage;
+    const int notes = state.collectedNotes;
+    btRigidBody* body = game.activePlayer()->body;
+    const float verticalSpeed = body->getLinearVelocity().y();
+
+    steer();
+    frame();
+
+    if (game.information->stage != stage) {
+        roomSwitchFrame = frameNumber;
+        next = 0;
+        report("room switch to the classical room");
+    } else if (state.gameWon) {
+        gameWonFrame = frameNumber;
+        report("game won");
+    } else {
         if (state.collectedNotes > notes)
             report("note collected (" + std::to_string(state.collectedNotes) + "/10)");
         if (game.activePlayer()->body != body) {
@@ -99,10 +110,9 @@ bool Autopilot::play(bool startAsDroid, int frameLimit) {
                 report("bad note hit, respawn");
             }
         }
-        if (afterFrame) afterFrame(frameNumber);
     }
-    keys.clear();
-    return false;
+    if (afterFrame) afterFrame(frameNumber);
+    return !state.gameWon;
 }
 
 void Autopilot::steer() {

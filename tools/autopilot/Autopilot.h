@@ -21,9 +21,15 @@ public:
 
     Autopilot(Game& game, std::vector<Waypoint> rockRoute, std::vector<Waypoint> classicRoute);
 
-    /// Confirms the menu (after R when `startAsDroid`), then plays until the game is won or `frameLimit` frames
-    /// have passed. True when the game was won.
+    /// Plays until the game is won or `frameLimit` frames have passed. True when the game was won.
     bool play(bool startAsDroid, int frameLimit);
+
+    /// Takes over the keys; switches to the droid first when asked (R, then released).
+    void begin(bool startAsDroid);
+    /// Steers and runs one frame, reporting what happened in it. False once the game is won or has ended.
+    bool step();
+    /// Gives the keys back to the window.
+    void end();
 
     /// Called after every frame of play with the frame number (screenshots, measurements).
     std::function<void(int frame)> afterFrame;
