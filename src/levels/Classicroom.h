@@ -1,6 +1,7 @@
 #pragma once
 // The second stage: a giant cello, fourteen tiles (five translucent), an orchestra screen, ten good and
 // eleven bad notes and the goal item. Constructed at start, built only at the switch from the rock room.
+// Owns every mesh, shader, texture and object it creates, the notes, players and sky sphere included.
 #include <vector>
 
 #include "levels/Room.h"
@@ -39,6 +40,7 @@ public:
     Texture* noteTexture = nullptr;
     Texture* celloTexture = nullptr;
     Texture* skyTexture = nullptr;
+    Plectrum* goalItem = nullptr;  ///< owned; the same object as specialItem
     ComplexCollisionObject* celloPart[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     ComplexCollisionObject* tiles[TileCount] = {};
     AnimatedTexObject* cinemaScreen = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 // The first stage: a guitar stage, a light-show cinema screen, ten good and ten bad notes and a plectrum.
+// Owns every mesh, shader, texture and object it creates, the notes, players and sky sphere included.
 #include <vector>
 
 #include "levels/Room.h"
@@ -29,6 +30,7 @@ public:
     Texture* noteTexture = nullptr;
     Texture* guitarTexture = nullptr;
     Texture* skyTexture = nullptr;
+    Plectrum* plectrum = nullptr;  ///< owned; the same object as specialItem
     ComplexCollisionObject* guitar = nullptr;
     AnimatedTexObject* cinemaScreen = nullptr;
     std::vector<Note*> notes;  ///< owned; in objects too

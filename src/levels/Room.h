@@ -21,6 +21,8 @@ public:
     static constexpr const char* DroidMeshPath = "./res/BLENDER/Character/droid.dae";
     static constexpr const char* WheelTexturePath = "./res/wheel.png";
 
+    /// Loads the player mesh and texture, the droid mesh and the wheel texture (in that order). Without a world
+    /// it loads nothing: such a room is only a slot that a real room is copied into.
     explicit Room(btDiscreteDynamicsWorld* world);
     Room(const Room& other) = default;
     Room& operator=(const Room& other) = default;

@@ -1,0 +1,199 @@
+#include "levels/Classicroom.h"
+
+#include "render/Mesh.h"
+#include "render/Shader.h"
+#include "render/Texture.h"
+#include "scene/AnimatedTexObject.h"
+#include "scene/ComplexCollisionObject.h"
+#include "scene/Note.h"
+#include "scene/Player.h"
+#include "scene/Plectrum.h"
+#include "scene/SkySphere.h"
+
+namespace {
+
+enum NoteMesh { Good1, Good2, Good3, Bad1, Bad2, Bad3 };
+enum CelloPart { Cello, CelloGriff, CelloFront, CelloMiddle, CelloBack, CelloSpace };
+enum TileNormal { Trompete, GuitarNormal, TonalwayfarerNormal };
+
+struct NotePlacement {
+    ObjectKind kind;
+    NoteMesh mesh;
+    glm::vec3 position;
+};
+
+struct TilePlacement {
+    int surface;  ///< 0..2: surface1..surface3
+    bool translucent;
+    TileNormal normalMap;
+    glm::vec3 position;
+};
+
+constexpr float TranslucentAlpha = 0.7f;
+
+// The fourteen tiles of the path, in list order. The translucent ones are drawn with the transparent program;
+// the transparency toggle makes them opaque by swapping in their alternate alpha of 1.
+const TilePlacement Tiles[Classicroom::TileCount] = {
+    {0, true, TonalwayfarerNormal, {15.73f, 1.22f, -2.44f}},
+    {1, false, GuitarNormal, {19.09f, 0.3f, -2.49f}},
+    {2, true, TonalwayfarerNormal, {22.44f, 0.59f, -3.25f}},
+    {0, false, GuitarNormal, {25.92f, -0.02f, -4.32f}},
+    {1, false, Trompete, {29.19f, 0.67f, -3.92f}},
+    {2, false, Trompete, {32.37f, -0.03f, -3.22f}},
+    {0, true, TonalwayfarerNormal, {35.64f, -0.65f, -3.21f}},
+    {1, false, TonalwayfarerNormal, {38.62f, -1.38f, -4.39f}},
+    {2, false, GuitarNormal, {41.69f, -2.48f, -4.39f}},
+    {1, true, TonalwayfarerNormal, {44.75f, -1.93f, -4.89f}},
+    {0, false, Trompete, {46.81f, -1.38f, -5.92f}},
+    {1, true, TonalwayfarerNormal, {46.49f, -0.81f, -9.26f}},
+    {2, false, GuitarNormal, {45.11f, -0.22f, -12.6f}},
+    {1, false, Trompete, {42.86f, 0.76f, -11.18f}},
+};
+
+const NotePlacement ClassicNotes[] = {
+    {GoodNote, Good1, {-32.5f, 5.0f, -1.9f}},
+    {GoodNote, Good3, {-14.7f, 2.0f, 0.22f}},
+    {GoodNote, Good2, {22.4f, 5.0f, -3.4f}},
+    {GoodNote, Good1, {45.8f, 5.0f, -12.7f}},
+    {GoodNote, Good2, {-27.7f, 5.0f, -19.1f}},
+    {GoodNote, Good3, {-3.5f, 5.0f, -7.7f}},
+    {GoodNote, Good1, {35.0f, 3.0f, -7.7f}},
+    {GoodNote, Good3, {-21.4f, 5.0f, -7.9f}},
+    {GoodNote, Good1, {-1.6f, 5.0f, -17.5f}},
+    {GoodNote, Good2, {42.8f, 3.0f, -7.7f}},
+    {BadNote, Bad1, {-34.33f, 3.31f, -7.59f}},
+    {BadNote, Bad2, {-23.18f, 4.2f, -7.85f}},
+    {BadNote, Bad3, {12.19f, 2.49f, -2.37f}},
+    {BadNote, Bad3, {15.32f, 2.44f, -2.25f}},
+    {BadNote, Bad2, {22.4f, 1.81f, -2.78f}},
+    {BadNote, Bad1, {28.93f, 1.89f, -3.78f}},
+    {BadNote, Bad2, {35.36f, 1.42f, -3.74f}},
+    {BadNote, Bad3, {44.82f, 1.0f, -11.97f}},
+    {BadNote, Bad2, {33.76f, 3.12f, -7.81f}},
+    {BadNote, Bad1, {-2.47f, 5.18f, -7.36f}},
+    {BadNote, Bad2, {-2.69f, 5.19f, -7.97f}},
+};
+
+const glm::vec3 GoalItemPosition{-9.0f, 2.0f, -7.0f};
+const glm::vec3 CelloPosition{0.0f, 0.0f, 0.0f};
+const glm::vec3 CinemaPosition{60.0f, 8.0f, -2.0f};
+
+}  // namespace
+
+Classicroom::Classicroom(btDiscreteDynamicsWorld* world) : Room(world) {
+    openAudio("./res/sounds/classic-room.wav");
+}
+
+void Classicroom::buildLevel(Shader* lighting) {
+    createPlayers(lighting);
+
+    goodNoteMesh[0] = new Mesh("./res/BLENDER/Noten/goodnote1.dae");
+    goodNoteMesh[1] = new Mesh("./res/BLENDER/Noten/goodnote2.dae");
+    goodNoteMesh[2] = new Mesh("./res/BLENDER/Noten/goodnote3.dae");
+    badNoteMesh[0] = new Mesh("./res/BLENDER/Noten/badnote1.dae");
+    badNoteMesh[1] = new Mesh("./res/BLENDER/Noten/badnote2.dae");
+    badNoteMesh[2] = new Mesh("./res/BLENDER/Noten/badnote3.dae");
+    celloMesh[Cello] = new Mesh("./res/BLENDER/Classic_Map/cello.dae");
+    celloMesh[CelloGriff] = new Mesh("./res/BLENDER/Classic_Map/cellogriff.dae");
+    celloMesh[CelloFront] = new Mesh("./res/BLENDER/Classic_Map/cellofront.dae");
+    celloMesh[CelloMiddle] = new Mesh("./res/BLENDER/Classic_Map/cellomiddle.dae");
+    celloMesh[CelloBack] = new Mesh("./res/BLENDER/Classic_Map/celloback.dae");
+    celloMesh[CelloSpace] = new Mesh("./res/BLENDER/Classic_Map/cellospace.dae");
+    skyMesh = new Mesh("./res/BLENDER/Skybox/skyshpere.dae");
+    specialItemMesh = new Mesh("./res/BLENDER/Classic_Map/specialItem.dae");
+    surfaceMesh[0] = new Mesh("./res/BLENDER/Classic_Map/surfaces/surface1.dae");
+    surfaceMesh[1] = new Mesh("./res/BLENDER/Classic_Map/surfaces/surface2.dae");
+    surfaceMesh[2] = new Mesh("./res/BLENDER/Classic_Map/surfaces/surface3.dae");
+    cinemaMesh = new Mesh("./res/BLENDER/AnimatedTexture/cinemaplaneClassic.dae");
+    textureShader = new Shader("./shader/textureShader");
+    // A program of its own for the tiles, although the droid's has the same source: each owner deletes its own.
+    tileShader = new Shader("./shader/normalmapping");
+    transparentShader = new Shader("./shader/transparentShading");
+    cinemaSequence = new Texture("./res/BLENDER/AnimatedTexture/ClassicConcert/classic_concert", true,
+                                 cinemaFrameCount);
+    woodTexture = new Texture("./res/BLENDER/NormalMapping/wood_surface.jpg", false, 0);
+    trompeteNormal = new Texture("./res/BLENDER/NormalMapping/trompete.png", false, 0);
+    guitarNormal = new Texture("./res/BLENDER/NormalMapping/guitar_normal.png", false, 0);
+    tonalwayfarerNormal = new Texture("./res/BLENDER/NormalMapping/tonalwayfarer_normal.png", false, 0);
+    noteTexture = new Texture("./res/BLENDER/Noten/noteTexture.png", false, 0);
+    celloTexture = new Texture("./res/BLENDER/Classic_Map/cello.jpg", false, 0);
+    skyTexture = new Texture("./res/BLENDER/Skybox/concerthall.jpg", false, 0);
+
+    goalItem = new Plectrum(specialItemMesh, lighting, celloTexture, dynamicsWorld, GoalItemPosition, 1.0f);
+    specialItem = goalItem;
+    for (int part = 0; part < 6; ++part) {
+        celloPart[part] = new ComplexCollisionObject(celloMesh[part], lighting, celloTexture, dynamicsWorld,
+                                                     CelloPosition, Instrument, 1.0f);
+    }
+    cinemaScreen = new AnimatedTexObject(cinemaMesh, textureShader, cinemaSequence, dynamicsWorld, CinemaPosition,
+                                         1.0f, cinemaFrameCount);
+    skySphere = new SkySphere(skyMesh, textureShader, skyTexture);
+
+    Texture* const tileNormals[] = {trompeteNormal, guitarNormal, tonalwayfarerNormal};
+    for (int i = 0; i < TileCount; ++i) {
+        const TilePlacement& placement = Tiles[i];
+        Shader* shader = placement.translucent ? transparentShader : tileShader;
+        tiles[i] = new ComplexCollisionObject(surfaceMesh[placement.surface], shader, woodTexture, dynamicsWorld,
+                                              placement.position, Surface, 1.0f);
+        tiles[i]->setNormalMap(tileNormals[placement.normalMap]);
+    }
+    for (int i = 0; i < TileCount; ++i) {
+        if (Tiles[i].translucent) tiles[i]->alpha = TranslucentAlpha;
+    }
+
+    Mesh* const noteMeshes[] = {goodNoteMesh[0], goodNoteMesh[1], goodNoteMesh[2],
+                                badNoteMesh[0],  badNoteMesh[1],  badNoteMesh[2]};
+    for (const NotePlacement& placement : ClassicNotes) {
+        Note* note = new Note(noteMeshes[placement.mesh], lighting, noteTexture, dynamicsWorld, placement.position,
+                              placement.kind, 1.0f);
+        notes.push_back(note);
+        objects.push_back(note);
+    }
+
+    objects.push_back(player);
+    objects.push_back(droid);
+    objects.push_back(goalItem);
+    objects.push_back(celloPart[CelloFront]);
+    objects.push_back(celloPart[CelloGriff]);
+    objects.push_back(celloPart[CelloMiddle]);
+    objects.push_back(celloPart[CelloBack]);
+    objects.push_back(celloPart[CelloSpace]);
+    for (ComplexCollisionObject* tile : tiles) objects.push_back(tile);
+    objects.push_back(cinemaScreen);
+    objects.push_back(celloPart[Cello]);
+}
+
+Classicroom::~Classicroom() {
+    // Null members are skipped throughout: a room never built releases only what its constructor made.
+    for (ComplexCollisionObject*& part : celloPart) release(part);
+    for (ComplexCollisionObject*& tile : tiles) release(tile);
+    release(cinemaScreen);
+    // Every object leaves the world before the meshes it draws and collides with are deleted. A collected
+    // note has already lost its body to the frame loop; its destructor then deletes only its record.
+    for (Note*& note : notes) release(note);
+    notes.clear();
+    release(goalItem);
+    specialItem = nullptr;
+    release(skySphere);
+
+    for (Mesh*& mesh : goodNoteMesh) release(mesh);
+    for (Mesh*& mesh : badNoteMesh) release(mesh);
+    for (Mesh*& mesh : surfaceMesh) release(mesh);
+    release(specialItemMesh);
+    release(celloTexture);
+    release(skyMesh);
+    release(cinemaMesh);
+    release(textureShader);
+    release(tileShader);
+    release(transparentShader);
+    release(cinemaSequence);
+    release(noteTexture);
+    for (Mesh*& mesh : celloMesh) release(mesh);
+    release(woodTexture);
+    release(trompeteNormal);
+    release(guitarNormal);
+    release(tonalwayfarerNormal);
+    release(skyTexture);
+
+    releaseRoomContent();
+}

@@ -1,0 +1,127 @@
+#include "levels/Rockroom.h"
+
+#include "render/Mesh.h"
+#include "render/Shader.h"
+#include "render/Texture.h"
+#include "scene/AnimatedTexObject.h"
+#include "scene/ComplexCollisionObject.h"
+#include "scene/Note.h"
+#include "scene/Player.h"
+#include "scene/Plectrum.h"
+#include "scene/SkySphere.h"
+
+namespace {
+
+enum NoteMesh { Good1, Good2, Good3, Bad1, Bad2, Bad3 };
+
+struct NotePlacement {
+    ObjectKind kind;
+    NoteMesh mesh;
+    glm::vec3 position;
+};
+
+// Ten good notes and ten bad ones among them, each at its own fixed place on the guitar; the list order is
+// the creation and drawing order.
+const NotePlacement RockNotes[] = {
+    {GoodNote, Good1, {-10.0f, 0.7f, -5.7f}},
+    {GoodNote, Good2, {-16.7f, 0.24f, -5.4f}},
+    {GoodNote, Good3, {-10.0f, 0.24f, -13.5f}},
+    {GoodNote, Good2, {-7.07f, 0.24f, -5.72f}},
+    {GoodNote, Good1, {-3.58f, 0.24f, -6.11f}},
+    {GoodNote, Good3, {9.61f, 0.35f, -7.23f}},
+    {GoodNote, Good2, {14.6f, 0.35f, -4.9f}},
+    {GoodNote, Good1, {21.89f, 0.35f, -7.23f}},
+    {GoodNote, Good3, {34.88f, 0.35f, -6.0f}},
+    {GoodNote, Good1, {36.39f, 0.32f, -5.8f}},
+    {BadNote, Bad2, {-2.4f, 0.3f, -2.0f}},
+    {BadNote, Bad3, {0.4f, 0.24f, -4.5f}},
+    {BadNote, Bad1, {1.09f, 0.24f, -6.8f}},
+    {BadNote, Bad2, {8.4f, 0.35f, -4.9f}},
+    {BadNote, Bad3, {10.7f, 0.35f, -7.05f}},
+    {BadNote, Bad3, {13.7f, 0.32f, -5.28f}},
+    {BadNote, Bad1, {17.7f, 0.35f, -7.0f}},
+    {BadNote, Bad2, {26.72f, 0.35f, -5.61f}},
+    {BadNote, Bad1, {35.0f, 0.35f, -5.2f}},
+    {BadNote, Bad3, {34.65f, 0.35f, -6.67f}},
+};
+
+const glm::vec3 CinemaPosition{0.0f, 15.0f, 0.0f};
+const glm::vec3 PlectrumPosition{40.0f, 2.0f, -6.0f};
+const glm::vec3 GuitarPosition{0.0f, 0.0f, 0.0f};
+
+}  // namespace
+
+Rockroom::Rockroom(btDiscreteDynamicsWorld* world) : Room(world) {
+    openAudio("./res/sounds/rock-room.mp3");
+}
+
+void Rockroom::buildLevel(Shader* lighting) {
+    createPlayers(lighting);
+
+    goodNoteMesh[0] = new Mesh("./res/BLENDER/Noten/goodnote1.dae");
+    goodNoteMesh[1] = new Mesh("./res/BLENDER/Noten/goodnote2.dae");
+    goodNoteMesh[2] = new Mesh("./res/BLENDER/Noten/goodnote3.dae");
+    badNoteMesh[0] = new Mesh("./res/BLENDER/Noten/badnote1.dae");
+    badNoteMesh[1] = new Mesh("./res/BLENDER/Noten/badnote2.dae");
+    badNoteMesh[2] = new Mesh("./res/BLENDER/Noten/badnote3.dae");
+    plectrumMesh = new Mesh("./res/BLENDER/Plectrum/plectrum.dae");
+    guitarMesh = new Mesh("./res/BLENDER/Guitar/guitar.dae");
+    cinemaMesh = new Mesh("./res/BLENDER/AnimatedTexture/cinemaplane.dae");
+    skyMesh = new Mesh("./res/BLENDER/Skybox/skyshpere.dae");
+    textureShader = new Shader("./shader/textureShader");
+    cinemaSequence = new Texture("./res/BLENDER/AnimatedTexture/Queen/queen", true, cinemaFrameCount);
+    plectrumTexture = new Texture("./res/BLENDER/Plectrum/ledzeppelinPlectrumUV.jpg", false, 0);
+    noteTexture = new Texture("./res/BLENDER/Noten/noteTexture.png", false, 0);
+    guitarTexture = new Texture("./res/BLENDER/Guitar/guitartexture.jpg", false, 0);
+    skyTexture = new Texture("./res/BLENDER/Skybox/rockconcert.jpg", false, 0);
+
+    cinemaScreen = new AnimatedTexObject(cinemaMesh, lighting, cinemaSequence, dynamicsWorld, CinemaPosition, 1.0f,
+                                         cinemaFrameCount);
+    plectrum = new Plectrum(plectrumMesh, lighting, plectrumTexture, dynamicsWorld, PlectrumPosition, 1.0f);
+    specialItem = plectrum;
+    guitar = new ComplexCollisionObject(guitarMesh, lighting, guitarTexture, dynamicsWorld, GuitarPosition,
+                                        Instrument, 1.0f);
+    skySphere = new SkySphere(skyMesh, textureShader, skyTexture);
+
+    Mesh* const noteMeshes[] = {goodNoteMesh[0], goodNoteMesh[1], goodNoteMesh[2],
+                                badNoteMesh[0],  badNoteMesh[1],  badNoteMesh[2]};
+    for (const NotePlacement& placement : RockNotes) {
+        Note* note = new Note(noteMeshes[placement.mesh], lighting, noteTexture, dynamicsWorld, placement.position,
+                              placement.kind, 1.0f);
+        notes.push_back(note);
+        objects.push_back(note);
+    }
+
+    objects.push_back(player);
+    objects.push_back(droid);
+    objects.push_back(plectrum);
+    objects.push_back(cinemaScreen);
+    objects.push_back(guitar);
+}
+
+Rockroom::~Rockroom() {
+    release(guitar);
+    release(cinemaScreen);
+    // Every object leaves the world before the meshes it draws and collides with are deleted. A collected
+    // note has already lost its body to the frame loop; its destructor then deletes only its record.
+    for (Note*& note : notes) release(note);
+    notes.clear();
+    release(plectrum);
+    specialItem = nullptr;
+    release(skySphere);
+
+    for (Mesh*& mesh : goodNoteMesh) release(mesh);
+    for (Mesh*& mesh : badNoteMesh) release(mesh);
+    release(plectrumMesh);
+    release(guitarMesh);
+    release(skyMesh);
+    release(cinemaMesh);
+    release(textureShader);
+    release(cinemaSequence);
+    release(plectrumTexture);
+    release(noteTexture);
+    release(guitarTexture);
+    release(skyTexture);
+
+    releaseRoomContent();
+}

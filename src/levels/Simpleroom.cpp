@@ -1,0 +1,10 @@
+#include "levels/Simpleroom.h"
+
+Simpleroom::Simpleroom(btDiscreteDynamicsWorld* world) : Room(world) {
+    openAudio("./res/sounds/intro.mp3");
+}
+
+Simpleroom::~Simpleroom() {
+    // Never built: only the player resources of the base and the music are there to release.
+    releaseRoomContent();
+}
