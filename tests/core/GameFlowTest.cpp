@@ -60,6 +60,13 @@ protected:
         object->body->activate(true);
     }
 
+    /// A respawn leaves a fresh body at the start, at rest, that has touched nothing yet (the freed body's memory
+    /// may well be reused, so its address tells nothing).
+    static bool justRespawned(Player* player) {
+        return player->body->getWorldTransform().getOrigin() == btVector3(-2, 5, 0) &&
+               player->body->getLinearVelocity() == btVector3(0, 0, 0) && !player->info->touched;
+    }
+
     std::vector<SceneObject*> notesOfKind(int kind) {
         std::vector<SceneObject*> found;
         for (SceneObject* o : state.activeObjects)
@@ -132,49 +139,55 @@ TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom
 TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAtTheEndOfTheFrame) {
     SceneObject* bad = notesOfKind(BadNote).front();
     Player* player = game.activePlayer();
-    btRigidBody* before = player->body;
+    ASSERT_FALSE(justRespawned(player));
     placeAtPlayer(bad, 0.1f);
     frames(1);
-    EXPECT_NE(player->body, before) << "no respawn in the frame that touched the bad note";
+    EXPECT_TRUE(justRespawned(player)) << "no respawn in the frame that touched the bad note";
     EXPECT_FALSE(state.badNoteHit);
     EXPECT_EQ(game.camera->position(), glm::vec3(-4, 1, 0));
-    btVector3 at = player->body->getWorldTransform().getOrigin();
-    EXPECT_EQ(at, btVector3(-2, 5, 0));
 }
 
 TEST_F(GameFlowTest, GoodAndBadNoteInOneFrameSoundFirstPauseNextFrame) {
     SceneObject* good = notesOfKind(GoodNote).front();
     SceneObject* bad = notesOfKind(BadNote).front();
     Player* player = game.activePlayer();
-    btRigidBody* before = player->body;
     placeAtPlayer(good, -0.05f);
     placeAtPlayer(bad, 0.05f);
     frames(1);
     EXPECT_EQ(state.collectedNotes, 1);
     EXPECT_FALSE(state.collectSoundPending);
     EXPECT_TRUE(state.badNoteHit) << "the pause waits for the next frame";
-    EXPECT_EQ(player->body, before);
+    EXPECT_FALSE(justRespawned(player));
     frames(1);
-    EXPECT_NE(player->body, before);
+    EXPECT_TRUE(justRespawned(player));
     EXPECT_FALSE(state.badNoteHit);
 }
 
 TEST_F(GameFlowTest, FallingRespawnsAndRSwitchesVehicleInTheSameFrame) {
     Player* character = game.activePlayer();
-    btRigidBody* before = character->body;
-    character->body->setLinearVelocity(btVector3(0, -16, 0));
-    frames(1);
-    EXPECT_NE(character->body, before);
+    auto fallFrom = [&](float height, float speed) {
+        btTransform air;
+        air.setIdentity();
+        air.setOrigin(btVector3(-2, height, 0));
+        character->body->setWorldTransform(air);
+        character->body->getMotionState()->setWorldTransform(air);
+        character->body->setLinearVelocity(btVector3(0, speed, 0));
+        frames(1);
+    };
+    fallFrom(30.0f, -10.0f);
+    EXPECT_FALSE(justRespawned(character)) << "respawned while falling slower than 15";
+    fallFrom(30.0f, -14.9f);  // gravity takes it past -15 during the step, before the check
+    EXPECT_TRUE(justRespawned(character));
+    frames(120);
 
     Player* droid = game.currentRoom.droid;
-    btRigidBody* droidBody = droid->body;
     keys.press(GLFW_KEY_R);
     frames(1);
     keys.release(GLFW_KEY_R);
     frames(1);
     EXPECT_FALSE(state.characterActive);
     EXPECT_EQ(game.activePlayer(), droid);
-    EXPECT_NE(droid->body, droidBody) << "the newly active vehicle is respawned in the switching frame";
+    EXPECT_TRUE(justRespawned(droid)) << "the newly active vehicle is respawned in the switching frame";
     EXPECT_FALSE(state.playerResetPending);
 }
 

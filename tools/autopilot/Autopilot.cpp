@@ -84,8 +84,9 @@ bool Autopilot::step() {
     if (!game.running() || state.gameWon) return false;
     const int stage = game.information->stage;
     const int notes = state.collectedNotes;
-    btRigidBody* body = game.activePlayer()->body;
-    const float verticalSpeed = body->getLinearVelocity().y();
+    Player* player = game.activePlayer();
+    const bool touchedBefore = player->info->touched;
+    const float verticalSpeed = player->body->getLinearVelocity().y();
 
     steer();
     frame();
@@ -100,7 +101,8 @@ bool Autopilot::step() {
     } else {
         if (state.collectedNotes > notes)
             report("note collected (" + std::to_string(state.collectedNotes) + "/10)");
-        if (game.activePlayer()->body != body) {
+        // A respawn makes a fresh body that has touched nothing yet (the old body's memory may be reused).
+        if (game.activePlayer() == player && touchedBefore && !player->info->touched) {
             ++respawns;
             next = 0;
             if (verticalSpeed < -10.0f) {
