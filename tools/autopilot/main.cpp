@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     state.showHelp = false;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());
+    if (!shots.empty()) std::filesystem::create_directories(shots);
     if (!shots.empty() && every > 0)
         autopilot.afterFrame = [&](int frame) {
             if (frame % every == 0) {
