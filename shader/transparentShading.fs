@@ -1,0 +1,71 @@
+#version 330 core
+// Translucent lit surfaces (drawn without back-face culling): the normal-mapped lighting, with the
+// object's alpha, and a brighter, more opaque rim where the surface is seen edge-on, so a glassy tile
+// keeps a readable outline.
+// The samplers start on their own units where the driver allows it, so that validating the program
+// right after linking never sees a 2D and a shadow sampler sharing unit 0.
+#ifdef GL_ARB_shading_language_420pack
+#extension GL_ARB_shading_language_420pack : enable
+layout(binding = 0) uniform sampler2D diffuse_texture;
+layout(binding = 1) uniform sampler2DShadow shadowMap;
+layout(binding = 2) uniform sampler2D normalmap_texture;
+#else
+uniform sampler2D diffuse_texture;
+uniform sampler2DShadow shadowMap;
+uniform sampler2D normalmap_texture;
+#endif
+uniform vec3 LightPosition_worldspace;
+uniform float alpha;
+
+in vec2 uv;
+in vec3 worldPosition;
+in vec3 worldNormal;
+in vec3 worldTangent;
+in vec3 toEye;
+in vec3 vertexColour;
+in vec4 shadowCoord;
+
+out vec4 fragColour;
+
+const vec3 skyDirection = vec3(0.27, 0.94, 0.18);
+const vec2 taps[4] = vec2[](vec2(-0.94, -0.40), vec2(0.95, -0.77), vec2(-0.09, -0.93), vec2(0.34, 0.29));
+
+float visibility() {
+    if (shadowCoord.w <= 0.0) return 1.0;
+    vec3 p = shadowCoord.xyz / shadowCoord.w;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 texel = 1.5 / vec2(textureSize(shadowMap, 0));
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) lit += texture(shadowMap, vec3(p.xy + taps[i] * texel, p.z - 0.0015));
+    return lit * 0.25;
+}
+
+vec3 mappedNormal() {
+    vec3 n = normalize(worldNormal);
+    vec3 t = worldTangent - n * dot(n, worldTangent);
+    if (dot(t, t) < 1e-8) return n;
+    t = normalize(t);
+    vec3 b = cross(n, t);
+    vec3 m = texture(normalmap_texture, uv).rgb * 2.0 - 1.0;
+    return normalize(mat3(t, b, n) * m);
+}
+
+void main() {
+    vec4 texel = texture(diffuse_texture, uv);
+    vec3 albedo = texel.rgb * vertexColour;
+    vec3 n = mappedNormal();
+    if (!gl_FrontFacing) n = -n;
+    vec3 toLight = LightPosition_worldspace - worldPosition;
+    float distance = length(toLight);
+    vec3 l = toLight / max(distance, 1e-4);
+    vec3 v = normalize(toEye);
+    vec3 h = normalize(l + v);
+    float falloff = 1.0 / (1.0 + 0.0004 * distance * distance);
+    float diffuse = max(dot(n, l), 0.0);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) : 0.0;
+    float fill = max(dot(n, normalize(skyDirection)), 0.0);
+    float direct = visibility() * falloff;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    vec3 colour = albedo * (0.5 + 0.32 * fill + 0.5 * diffuse * direct) + vec3(0.3) * specular * direct + vec3(0.25) * rim;
+    fragColour = vec4(colour, clamp(texel.a * alpha + 0.3 * rim, 0.0, 1.0));
+}

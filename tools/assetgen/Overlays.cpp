@@ -1,0 +1,182 @@
+// The 2D layer: the start menu's full-screen card, the item icons, the note counter, the help and
+// game-won panels, and every text drawn into them with the font.
+//
+// Overlay models live in the orthographic overlay space, x -10..10 and y -7..7, looking down -z with the
+// near plane at 0.01: everything sits at z -1 (the panels a little nearer, at -0.5, so they win the depth
+// test over the icons), and every quad faces +z, counter-clockwise, because back faces are culled.
+#include <algorithm>
+#include <cmath>
+
+#include "Generators.h"
+#include "TextRenderer.h"
+
+namespace {
+const float Pi = 3.14159265358979f;
+const float IconZ = -1.0f, PanelZ = -0.5f;
+
+void overlayQuad(MeshBuilder& m, float x0, float y0, float x1, float y1, float z) {
+    m.quad({x0, y0, z}, {x1, y0, z}, {x1, y1, z}, {x0, y1, z}, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+}
+
+/// An icon slot: a dark frame (first entry) around the picture (second entry). Drawn with the blank
+/// white texture the slot reads as an empty card; with the item's picture it lights up.
+void writeIcon(Output& out, const std::string& path, float x0, float y0, float size) {
+    MeshBuilder frame, picture;
+    frame.colour = glm::vec3(0.12f, 0.1f, 0.14f);
+    overlayQuad(frame, x0 - 0.12f, y0 - 0.12f, x0 + size + 0.12f, y0 + size + 0.12f, IconZ - 0.01f);
+    overlayQuad(picture, x0, y0, x0 + size, y0 + size, IconZ);
+    out.model(path, {&frame, &picture});
+}
+
+Image plectrumIcon(int size) {
+    Image art = plectrumArt(size);
+    Image img(size, size, rgb(24, 20, 34));
+    // Cut the pick's shape out of its art: rounded top, pointed bottom.
+    std::vector<glm::vec2> pick;
+    for (int i = 0; i <= 40; ++i) {
+        float a = Pi * i / 40;
+        pick.push_back({size * (0.5f + 0.4f * std::cos(a)), size * (0.4f - 0.3f * std::sin(a))});
+    }
+    pick.push_back({size * 0.5f, size * 0.95f});
+    Image mask(size, size, glm::vec4(0, 0, 0, 0));
+    mask.fillPolygon(pick, glm::vec4(1, 1, 1, 1));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) img.blend(x, y, art.at(x, y), mask.at(x, y).a);
+    return img;
+}
+
+Image counterTexture(TextRenderer& text, int count) {
+    Image img(256, 128, glm::vec4(0, 0, 0, 0));
+    std::string label = "\u266A " + std::to_string(count) + "/10";
+    int sizePx = 64;
+    while (sizePx > 20 && text.measure(label, sizePx) > 236) sizePx -= 2;
+    glm::vec4 colour = count == 10 ? rgb(255, 214, 80) : rgb(255, 255, 255);
+    text.drawOutlined(img, label, 128, 88, sizePx, colour, rgb(20, 14, 30), 4, 1);
+    return img;
+}
+
+void roundedPanel(Image& img, const glm::vec4& colour, float radius) {
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            float dx = std::max({radius - x - 0.5f, x + 0.5f - (img.width - radius), 0.0f});
+            float dy = std::max({radius - y - 0.5f, y + 0.5f - (img.height - radius), 0.0f});
+            float cover = std::clamp(radius - std::hypot(dx, dy) + 0.5f, 0.0f, 1.0f);
+            img.at(x, y) = glm::vec4(glm::vec3(colour), colour.a * cover);
+        }
+}
+
+Image helpTexture(TextRenderer& text) {
+    Image img(1024, 720);
+    roundedPanel(img, glm::vec4(0.06f, 0.05f, 0.12f, 0.9f), 36);
+    glm::vec4 gold = rgb(255, 206, 84), white = rgb(240, 240, 250), soft = rgb(180, 180, 210);
+    text.draw(img, "Tonalwayfarer \u2013 controls", 512, 78, 46, gold, 1);
+    text.draw(img, "Collect the ten golden notes, keep away from the red ones,", 512, 126, 24, soft, 1);
+    text.draw(img, "then reach the stage's goal: the plectrum, then the golden cello.", 512, 156, 24, soft, 1);
+    struct Row {
+        const char* key;
+        const char* action;
+    };
+    const Row left[] = {{"W / S", "drive forward / back"}, {"A / D", "turn left / right"}, {"Space", "jump"},
+                        {"R", "switch character / droid"}, {"1", "follow camera"}, {"2", "free camera"},
+                        {"Mouse", "look around (free camera)"}, {"Wheel", "zoom"}, {"Esc", "quit"}};
+    const Row right[] = {{"F1", "show / hide this help"}, {"F2", "frame rate"}, {"F3", "wireframe"},
+                         {"F4", "texture sampling"}, {"F5", "mipmap mode"}, {"F6", "normal mapping"},
+                         {"F8", "rendered objects"}, {"F9", "transparency"}};
+    auto column = [&](const Row* rows, int count, float x) {
+        for (int i = 0; i < count; ++i) {
+            float y = 230 + i * 50.0f;
+            text.draw(img, rows[i].key, x + 120, y, 28, gold, 2);
+            text.draw(img, rows[i].action, x + 140, y, 26, white, 0);
+        }
+    };
+    column(left, 9, 40);
+    column(right, 8, 540);
+    text.draw(img, "Press F1 to close this panel", 512, 690, 24, soft, 1);
+    return img;
+}
+
+Image gameWonTexture(TextRenderer& text) {
+    Image img(1024, 720);
+    roundedPanel(img, glm::vec4(0.1f, 0.05f, 0.16f, 0.92f), 36);
+    // Confetti of notes and stars.
+    for (int i = 0; i < 70; ++i) {
+        float x = 40 + hashNoise(i, 1, 141) * 944, y = 40 + hashNoise(i, 2, 141) * 640;
+        if (std::fabs(x - 512) < 400 && y > 140 && y < 530) continue;  // keep the words clear
+        glm::vec4 c = mixColour(rgb(255, 90, 120), rgb(90, 200, 255), hashNoise(i, 3, 141));
+        if (i % 3 == 0) c = rgb(255, 210, 80);
+        float r = 5 + 6 * hashNoise(i, 4, 141);
+        img.fillCircle(x, y, r, glm::vec4(glm::vec3(c), 0.8f));
+        img.line(x + r - 1, y, x + r - 1, y - 4 * r, 2.5f, glm::vec4(glm::vec3(c), 0.8f));
+    }
+    glm::vec4 gold = rgb(255, 210, 84), white = rgb(245, 245, 255);
+    text.drawOutlined(img, "Bravo!", 512, 250, 130, gold, rgb(60, 20, 10), 5, 1);
+    text.drawOutlined(img, "You have won Tonalwayfarer", 512, 360, 48, white, rgb(20, 10, 30), 3, 1);
+    text.draw(img, "The rock stage and the classical stage are yours.", 512, 440, 28, rgb(210, 200, 240), 1);
+    text.draw(img, "Thank you for playing \u266B", 512, 500, 30, gold, 1);
+    text.draw(img, "Press Esc to quit", 512, 640, 26, rgb(190, 190, 220), 1);
+    return img;
+}
+
+Image menuBackground(TextRenderer& text) {
+    const int w = 1000, h = 700;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float t = y / float(h);
+            glm::vec4 c = mixColour(rgb(20, 14, 60), rgb(120, 30, 90), t);
+            float glow = std::exp(-std::pow((x - w * 0.5f) / 420.0f, 2.0f) - std::pow((y - h * 0.38f) / 220.0f, 2.0f));
+            c += glm::vec4(0.35f, 0.2f, 0.3f, 0) * glow;
+            img.at(x, y) = glm::vec4(glm::vec3(c), 1);
+        }
+    // A staff sweeping across the card with notes riding on it.
+    auto staffY = [&](float x, int line) { return 470 + 60 * std::sin(x / w * 2 * Pi * 0.9f + 0.6f) + line * 14.0f; };
+    for (int line = 0; line < 5; ++line)
+        for (int x = 0; x < w; x += 2) img.line(x, staffY(x, line), x + 2, staffY(x + 2, line), 2.0f, rgb(230, 220, 255, 0.55f));
+    for (int i = 0; i < 9; ++i) {
+        float x = 70 + i * 105.0f;
+        float y = staffY(x, i % 5) + 2;
+        glm::vec4 c = i % 3 == 1 ? rgb(255, 210, 80) : rgb(250, 245, 255);
+        img.fillCircle(x, y, 11, c);
+        img.line(x + 10, y, x + 10, y - 56, 3.5f, c);
+        if (i % 2 == 0) img.line(x + 10, y - 55, x + 26, y - 34, 4.0f, c);
+    }
+    text.drawOutlined(img, "Tonalwayfarer", w / 2.0f, 250, 110, rgb(255, 214, 90), rgb(40, 10, 40), 6, 1);
+    text.draw(img, "a journey through a rock concert and a classical hall", w / 2.0f, 310, 26, rgb(230, 220, 255), 1);
+    text.drawOutlined(img, "Press Enter to start", w / 2.0f, 640, 44, rgb(255, 236, 170), rgb(30, 10, 40), 3, 1);
+    return img;
+}
+}  // namespace
+
+void generateOverlays(Output& out) {
+    TextRenderer text(out.fontPath);
+    MeshBuilder gui;
+    overlayQuad(gui, -10, -7, 10, 7, IconZ);
+    out.model("BLENDER/GUI/gui.dae", {&gui});
+    out.png("BLENDER/GUI/backgroundMenu.png", menuBackground(text));
+
+    const float iconSize = 1.4f, top = 6.5f;
+    writeIcon(out, "BLENDER/Gameinformation/itemRock.dae", -9.5f, top - iconSize, iconSize);
+    writeIcon(out, "BLENDER/Gameinformation/itemClassic.dae", -7.8f, top - iconSize, iconSize);
+    MeshBuilder counter;
+    overlayQuad(counter, -6.2f, top - iconSize, -3.4f, top, IconZ);
+    out.model("BLENDER/Gameinformation/noteinformation.dae", {&counter});
+    MeshBuilder panel;
+    overlayQuad(panel, -8.5f, -6.0f, 8.5f, 6.0f, PanelZ);
+    out.model("BLENDER/Gameinformation/helpscreen.dae", {&panel});
+
+    out.jpg("BLENDER/Gameinformation/ledzeppelinPlectrum.jpg", plectrumIcon(128));
+    out.jpg("BLENDER/Gameinformation/cello.jpg", celloIcon(128));
+    for (int n = 0; n <= 10; ++n) out.png("BLENDER/Gameinformation/" + std::to_string(n) + ".png", counterTexture(text, n));
+    out.png("BLENDER/Gameinformation/helpScreenTexture.png", helpTexture(text));
+    out.png("BLENDER/Gameinformation/gameWonScreenTexture.png", gameWonTexture(text));
+    out.png("BLENDER/ParticleSystem/white.png", [] {
+        // White everywhere; the alpha falls off towards the rim so a particle reads as a soft spark.
+        Image img(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                float d = std::hypot(x + 0.5f - 32, y + 0.5f - 32) / 32.0f;
+                img.at(x, y) = glm::vec4(1, 1, 1, std::clamp(1.2f - d * d * 1.2f, 0.0f, 1.0f));
+            }
+        return img;
+    }());
+}
