@@ -172,6 +172,7 @@ TEST_F(GameFlowTest, FallingRespawnsAndRSwitchesVehicleInTheSameFrame) {
         character->body->setWorldTransform(air);
         character->body->getMotionState()->setWorldTransform(air);
         character->body->setLinearVelocity(btVector3(0, speed, 0));
+        character->body->activate(true);
         frames(1);
     };
     fallFrom(30.0f, -10.0f);
