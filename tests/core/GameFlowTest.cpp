@@ -26,9 +26,10 @@ protected:
         if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
         state.reset();
         keys.press(GLFW_KEY_ENTER);  // the menu sees Enter on its first pass
-        char name[] = "tonalwayfarer";
-        char* argv[] = {name};
-        ASSERT_EQ(game.startUp(1, argv), -1);
+        // A small window: the rules do not depend on the picture's size, and the software renderer is faster.
+        char name[] = "tonalwayfarer", width[] = "400", height[] = "300", windowed[] = "0", refresh[] = "60";
+        char* argv[] = {name, width, height, windowed, refresh};
+        ASSERT_EQ(game.startUp(5, argv), -1);
         ASSERT_TRUE(game.startConfirmed);
         keys.release(GLFW_KEY_ENTER);
         glfwSetTime(0.0);
