@@ -39,13 +39,17 @@ wait_end() {
 
 shot() { import -window root "$shots/$1.png" 2>/dev/null; }
 differs() {  # differs <a> <b>: more than 1% of the pixels changed
-  local total changed
-  total=$(identify -format '%[fx:w*h]' "$shots/$1.png")
+  local size changed
+  size=$(identify -format '%w %h' "$shots/$1.png")
   changed=$(compare -metric AE -fuzz 3% "$shots/$1.png" "$shots/$2.png" null: 2>&1 | cut -d' ' -f1)
-  [ "${changed%.*}" -gt $((total / 100)) ]
+  awk -v c="$changed" -v s="$size" 'BEGIN { split(s, d, " "); exit !(c + 0 > d[1] * d[2] / 100) }'
 }
 status_is() { [ "$status" = "$1" ]; }
 window_found() { [ -n "$wid" ]; }
+not_blank() { [ "$(identify -format '%[fx:standard_deviation>0.05]' "$shots/$1.png")" = 1 ]; }
+found_data_beside_itself() {
+  grep -q "running from" "$shots/log" && ! grep -qE "Unable to|Failed to open|Texture loading failed" "$shots/log"
+}
 
 # A width of 0 cannot make a window: status 1.
 ./tonalwayfarer 0 800 0 60 >"$shots/log" 2>&1; status=$?
@@ -55,6 +59,7 @@ check "a width of 0 ends with status 1" status_is 1
 start_game
 check "the window opens with its title" window_found
 shot menu
+check "the menu shows a picture" not_blank menu
 hold Escape 0.3
 wait_end 5
 check "Escape in the menu ends with status 0" status_is 0
@@ -77,6 +82,16 @@ xdotool keydown Escape
 wait_end 2
 xdotool keyup Escape 2>/dev/null
 check "Escape ends play with status 0 within two seconds" status_is 0
+
+# Started from elsewhere, the game finds its data beside the executable and says so in one line.
+(cd / && "$game_dir/tonalwayfarer" >"$shots/log" 2>&1) &
+pid=$!
+wid=$(timeout 30 xdotool search --sync --name '^Tonalwayfarer$' 2>/dev/null | head -n 1)
+[ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null
+sleep 1
+hold Escape 0.3
+wait_end 5
+check "started from another folder it runs from its own" found_data_beside_itself
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
