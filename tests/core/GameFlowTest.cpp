@@ -2,7 +2,10 @@
 // frame time of 1/60 s set through the window library's clock.
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
 #include <GLFW/glfw3.h>
+
+#include <array>
 
 #include <algorithm>
 
@@ -66,6 +69,16 @@ protected:
     static bool justRespawned(Player* player) {
         return player->body->getWorldTransform().getOrigin() == btVector3(-2, 5, 0) &&
                player->body->getLinearVelocity() == btVector3(0, 0, 0) && !player->info->touched;
+    }
+
+    using Pixel = std::array<unsigned char, 3>;
+    /// A pixel of the picture last shown, at a fraction of the window's width and height.
+    Pixel pixelAt(float fx, float fy) {
+        Pixel p{};
+        glReadBuffer(GL_BACK);
+        glReadPixels(static_cast<int>(fx * state.screenWidth), static_cast<int>(fy * state.screenHeight), 1, 1, GL_RGB,
+                     GL_UNSIGNED_BYTE, p.data());
+        return p;
     }
 
     std::vector<SceneObject*> notesOfKind(int kind) {
@@ -135,6 +148,17 @@ TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom
     EXPECT_TRUE(state.roomSwitchPending) << "the game-won state is final";
     EXPECT_TRUE(state.gameWon);
     EXPECT_EQ(game.information->stage, 1);
+
+    // The game-won panel is drawn first in every frame, right after the clear, so the scene drawn after it
+    // shows only around it: while the vehicle drives off, the panel stays put and the corner changes.
+    state.showHelp = false;
+    frames(1);
+    const Pixel panel = pixelAt(0.3f, 0.65f), corner = pixelAt(0.02f, 0.02f);
+    game.activePlayer()->body->setLinearVelocity(btVector3(6, 0, 3));
+    game.activePlayer()->body->activate(true);
+    frames(20);
+    EXPECT_EQ(pixelAt(0.3f, 0.65f), panel);
+    EXPECT_NE(pixelAt(0.02f, 0.02f), corner);
 }
 
 TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAtTheEndOfTheFrame) {
