@@ -1,97 +1,16 @@
 // The whole game frame by frame: real executable code, generated data, real physics, held keys and a fixed
 // frame time of 1/60 s set through the window library's clock.
-#include <gtest/gtest.h>
-
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
-
-#include <array>
-
 #include <algorithm>
 
-#include "core/Game.h"
-#include "core/GameState.h"
-#include "core/HeldKeys.h"
+#include "core/GameFixture.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
-#include "scene/Player.h"
-#include "support/TestSupport.h"
 #include "ui/GameInformation.h"
 #include "view/Camera.h"
 
 namespace {
 
-constexpr double FrameTime = 1.0 / 60.0;
-
-class GameFlowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
-        state.reset();
-        keys.press(GLFW_KEY_ENTER);  // the menu sees Enter on its first pass
-        // A small window: the rules do not depend on the picture's size, and the software renderer is faster.
-        char name[] = "tonalwayfarer", width[] = "400", height[] = "300", windowed[] = "0", refresh[] = "60";
-        char* argv[] = {name, width, height, windowed, refresh};
-        ASSERT_EQ(game.startUp(5, argv), -1);
-        ASSERT_TRUE(game.startConfirmed);
-        keys.release(GLFW_KEY_ENTER);
-        glfwSetTime(0.0);
-        clock = 0.0;
-        // Let both vehicles and every note fall onto the course.
-        frames(120);
-    }
-    void TearDown() override {
-        if (game.world) game.shutDown();
-    }
-
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            clock += FrameTime;
-            glfwSetTime(clock);
-            game.frame();
-        }
-    }
-
-    /// Puts `object`'s body right beside the active player so that the next contact query finds it.
-    void placeAtPlayer(SceneObject* object, float dx = 0.0f) {
-        btTransform at;
-        at.setIdentity();
-        btVector3 p = game.activePlayer()->body->getWorldTransform().getOrigin();
-        at.setOrigin(p + btVector3(dx, 0.05f, 0.0f));
-        object->body->setWorldTransform(at);
-        object->body->getMotionState()->setWorldTransform(at);
-        object->body->setLinearVelocity(btVector3(0, 0, 0));
-        object->body->activate(true);
-    }
-
-    /// A respawn leaves a fresh body at the start, at rest, that has touched nothing yet (the freed body's memory
-    /// may well be reused, so its address tells nothing).
-    static bool justRespawned(Player* player) {
-        return player->body->getWorldTransform().getOrigin() == btVector3(-2, 5, 0) &&
-               player->body->getLinearVelocity() == btVector3(0, 0, 0) && !player->info->touched;
-    }
-
-    using Pixel = std::array<unsigned char, 3>;
-    /// A pixel of the picture last shown, at a fraction of the window's width and height.
-    Pixel pixelAt(float fx, float fy) {
-        Pixel p{};
-        glReadBuffer(GL_BACK);
-        glReadPixels(static_cast<int>(fx * state.screenWidth), static_cast<int>(fy * state.screenHeight), 1, 1, GL_RGB,
-                     GL_UNSIGNED_BYTE, p.data());
-        return p;
-    }
-
-    std::vector<SceneObject*> notesOfKind(int kind) {
-        std::vector<SceneObject*> found;
-        for (SceneObject* o : state.activeObjects)
-            if (o->info->kind == kind) found.push_back(o);
-        return found;
-    }
-
-    HeldKeys keys;
-    Game game;
-    double clock = 0.0;
-};
+using GameFlowTest = GameFixture;
 
 TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom) {
     std::vector<SceneObject*> good = notesOfKind(GoodNote);
@@ -165,7 +84,7 @@ TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAtTheEndOfTheFrame) {
     SceneObject* bad = notesOfKind(BadNote).front();
     Player* player = game.activePlayer();
     ASSERT_FALSE(justRespawned(player));
-    placeAtPlayer(bad, 0.1f);
+    placeAtPlayer(bad);
     frames(1);
     EXPECT_TRUE(justRespawned(player)) << "no respawn in the frame that touched the bad note";
     EXPECT_FALSE(state.badNoteHit);
@@ -176,8 +95,8 @@ TEST_F(GameFlowTest, GoodAndBadNoteInOneFrameSoundFirstPauseNextFrame) {
     SceneObject* good = notesOfKind(GoodNote).front();
     SceneObject* bad = notesOfKind(BadNote).front();
     Player* player = game.activePlayer();
-    placeAtPlayer(good, -0.05f);
-    placeAtPlayer(bad, 0.05f);
+    placeAtPlayer(good, -1);
+    placeAtPlayer(bad, 1);
     frames(1);
     EXPECT_EQ(state.collectedNotes, 1);
     EXPECT_FALSE(state.collectSoundPending);

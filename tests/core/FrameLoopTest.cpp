@@ -1,0 +1,105 @@
+// The passes of one frame: collected notes leave the world and the list, what is counted as rendered, the
+// inactive vehicle, and the one fixed physics step per frame.
+#include <algorithm>
+
+#include "core/GameFixture.h"
+#include "render/Mesh.h"
+#include "view/Camera.h"
+
+namespace {
+
+using FrameLoopTest = GameFixture;
+
+bool inWorld(btDiscreteDynamicsWorld* world, const btCollisionObject* body) {
+    const btCollisionObjectArray& objects = world->getCollisionObjectArray();
+    return objects.findLinearSearch(const_cast<btCollisionObject*>(body)) < objects.size();
+}
+
+TEST_F(FrameLoopTest, TwoNotesCollectedInOneFrameLeaveWorldAndListAndTheBurstTakesTheLaterOne) {
+    std::vector<SceneObject*> good = notesOfKind(GoodNote);
+    SceneObject* first = good[0];
+    SceneObject* later = good[1];
+    ASSERT_LT(std::find(state.activeObjects.begin(), state.activeObjects.end(), first),
+              std::find(state.activeObjects.begin(), state.activeObjects.end(), later));
+    const int bodies = game.world->getNumCollisionObjects();
+    const size_t listed = state.activeObjects.size();
+    placeAtPlayer(first, -1);
+    placeAtPlayer(later, 1);
+    frames(1);
+
+    EXPECT_EQ(state.collectedNotes, 2);
+    EXPECT_EQ(game.world->getNumCollisionObjects(), bodies - 2);
+    EXPECT_EQ(state.activeObjects.size(), listed - 2);
+    for (SceneObject* note : {first, later}) {
+        EXPECT_EQ(note->body, nullptr);
+        EXPECT_EQ(note->shape, nullptr);
+        EXPECT_NE(note->info, nullptr) << "the record stays with the note";
+    }
+    EXPECT_TRUE(state.particleBurstActive);
+    EXPECT_FLOAT_EQ(state.particleBurstTimer, 0.2f);
+    EXPECT_EQ(state.particleBurstPosition, later->transform.position);
+
+    // The burst burns down by the frame time and is not restarted without a new note.
+    frames(3);
+    EXPECT_NEAR(state.particleBurstTimer, 0.2f - 3.0f / 60.0f, 0.005f);  // frame times carry a little jitter
+}
+
+TEST_F(FrameLoopTest, RenderedCountTakesLiveObjectsInViewButNeverTheInactiveVehicle) {
+    Camera& camera = *game.camera;
+    Player* inactive = game.inactivePlayer();
+    ASSERT_TRUE(inWorld(game.world, inactive->body)) << "the inactive vehicle keeps its body";
+
+    // The next frame culls against the camera as it stands now.
+    camera.updateFrustum();
+    auto radius = [](SceneObject* o) {
+        btVector3 s = o->mesh->size();
+        return std::max(0.5f * s.x(), std::max(0.5f * s.y(), 0.5f * s.z()));
+    };
+    // One translucent object in view is counted once, in the opaque pass rather than the shadow pass.
+    for (SceneObject* note : notesOfKind(GoodNote))
+        if (camera.sphereInFrustum(note->transform.position, radius(note))) {
+            note->alpha = 0.7f;
+            break;
+        }
+    int expected = 0, inactiveInView = 0, translucentInView = 0;
+    for (SceneObject* o : state.activeObjects) {
+        if (!o->info->alive) continue;
+        const bool inView = camera.sphereInFrustum(o->transform.position, radius(o));
+        if (o->mesh == inactive->mesh) {
+            inactiveInView += inView;
+            continue;
+        }
+        if (o->alpha != 1.0f) translucentInView += inView;
+        expected += inView;
+    }
+    ASSERT_EQ(inactiveInView, 1) << "the test needs the inactive vehicle in view";
+    ASSERT_EQ(translucentInView, 1) << "the test needs the translucent note in view";
+    ASSERT_LT(expected, static_cast<int>(state.activeObjects.size()) - 1) << "the test needs something out of view";
+    frames(1);
+    EXPECT_EQ(state.renderedObjectCount, expected);
+    EXPECT_TRUE(inWorld(game.world, inactive->body));
+}
+
+TEST_F(FrameLoopTest, AOneSecondStallStepsTheWorldByOneFixedStepOnly) {
+    SceneObject* note = notesOfKind(BadNote).back();
+    btTransform high;
+    high.setIdentity();
+    high.setOrigin(btVector3(0, 40, 30));
+    note->body->setWorldTransform(high);
+    note->body->getMotionState()->setWorldTransform(high);
+    note->body->setLinearVelocity(btVector3(0, 0, 0));
+    note->body->activate(true);
+
+    clock += 1.0;
+    glfwSetTime(clock);
+    game.frame();
+    // The clock keeps running between setting it and the frame reading it, so allow for the machine's load.
+    EXPECT_GT(state.deltaTime, 0.95);
+    EXPECT_LT(state.deltaTime, 1.2);
+    const float fallen = 40.0f - note->body->getWorldTransform().getOrigin().y();
+    EXPECT_GT(fallen, 0.0f);
+    EXPECT_LT(fallen, 0.01f) << "a whole second of falling would be 5 units";
+    EXPECT_NEAR(note->body->getLinearVelocity().y(), -10.0f / 60.0f, 1e-4f);
+}
+
+}  // namespace
