@@ -1,6 +1,7 @@
 // The passes of one frame: collected notes leave the world and the list, what is counted as rendered, the
 // inactive vehicle, and the one fixed physics step per frame.
 #include <algorithm>
+#include <cmath>
 
 #include "core/GameFixture.h"
 #include "render/Mesh.h"
@@ -100,6 +101,38 @@ TEST_F(FrameLoopTest, AOneSecondStallStepsTheWorldByOneFixedStepOnly) {
     EXPECT_GT(fallen, 0.0f);
     EXPECT_LT(fallen, 0.01f) << "a whole second of falling would be 5 units";
     EXPECT_NEAR(note->body->getLinearVelocity().y(), -10.0f / 60.0f, 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+using ShadowPictureTest = GameFixture;
+
+float luminanceAt(const std::array<unsigned char, 3>& p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2]; }
+
+TEST_F(ShadowPictureTest, TheVehicleCastsItsShadowOntoTheStage) {
+    state.showHelp = false;
+    frames(2);
+    // The light looks from just above the origin towards (0, 0, -5): shadows fall as streaks towards -z, low
+    // and narrow. Compare a point of the streak with the stage just in front of and behind it, at the same
+    // distance from the guitar's centre (its finish shades radially).
+    const btVector3 p = game.activePlayer()->body->getWorldTransform().getOrigin();
+    btVector3 floorMin, floorMax;
+    game.activePlayer()->body->getAabb(floorMin, floorMax);
+    auto screenPixel = [&](float x, float y, float z) {
+        glm::vec4 clip = game.camera->viewProjection() * glm::vec4(x, y, z, 1.0f);
+        glm::vec3 ndc = glm::vec3(clip) / clip.w;
+        EXPECT_LT(std::fabs(ndc.x), 1.0f);
+        EXPECT_LT(std::fabs(ndc.y), 1.0f);
+        return pixelAt(0.5f * ndc.x + 0.5f, 0.5f * ndc.y + 0.5f);
+    };
+    const float floorY = floorMin.y() + 0.01f;
+    const float shadowed = luminanceAt(screenPixel(p.x(), floorY, p.z() - 0.6f));
+    const float nearer = luminanceAt(screenPixel(p.x() - 0.35f, floorY, p.z() - 0.6f));
+    const float farther = luminanceAt(screenPixel(p.x() + 0.35f, floorY, p.z() - 0.6f));
+    EXPECT_LT(shadowed, 0.9f * nearer) << "shadowed " << shadowed << ", lit nearer " << nearer;
+    EXPECT_LT(shadowed, 0.9f * farther) << "shadowed " << shadowed << ", lit farther " << farther;
 }
 
 }  // namespace
