@@ -27,17 +27,17 @@ in vec4 shadowCoord;
 
 out vec4 fragColour;
 
-const vec3 skyDirection = vec3(0.27, 0.94, 0.18);
-const vec2 taps[4] = vec2[](vec2(-0.94, -0.40), vec2(0.95, -0.77), vec2(-0.09, -0.93), vec2(0.34, 0.29));
+const vec3 skyDirection = normalize(vec3(0.27, 0.94, 0.18));
 
+// Fraction of the direct light that reaches this point. One lookup is enough: with linear filtering the
+// shadow sampler compares against the four nearest texels and blends the results, which softens the edge
+// over a texel (about 2 cm of floor) at a quarter of the cost of four lookups. Outside the light's box
+// nothing is shadowed.
 float visibility() {
     if (shadowCoord.w <= 0.0) return 1.0;
     vec3 p = shadowCoord.xyz / shadowCoord.w;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    vec2 texel = 1.5 / vec2(textureSize(shadowMap, 0));
-    float lit = 0.0;
-    for (int i = 0; i < 4; ++i) lit += texture(shadowMap, vec3(p.xy + taps[i] * texel, p.z - 0.0015));
-    return lit * 0.25;
+    return texture(shadowMap, vec3(p.xy, p.z - 0.0015));
 }
 
 vec3 mappedNormal() {
@@ -50,20 +50,29 @@ vec3 mappedNormal() {
     return normalize(mat3(t, b, n) * m);
 }
 
+// x to the 32nd by squaring: pow() goes through a logarithm and an exponential, five products do not.
+float shininess(float x) {
+    x *= x;
+    x *= x;
+    x *= x;
+    x *= x;
+    return x * x;
+}
+
 void main() {
     vec4 texel = texture(diffuse_texture, uv);
     vec3 albedo = texel.rgb * vertexColour;
     vec3 n = mappedNormal();
     if (!gl_FrontFacing) n = -n;
     vec3 toLight = LightPosition_worldspace - worldPosition;
-    float distance = length(toLight);
-    vec3 l = toLight / max(distance, 1e-4);
+    float distanceSquared = dot(toLight, toLight);
+    vec3 l = toLight * inversesqrt(max(distanceSquared, 1e-8));
     vec3 v = normalize(toEye);
     vec3 h = normalize(l + v);
-    float falloff = 1.0 / (1.0 + 0.0004 * distance * distance);
+    float falloff = 1.0 / (1.0 + 0.0004 * distanceSquared);
     float diffuse = max(dot(n, l), 0.0);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) : 0.0;
-    float fill = max(dot(n, normalize(skyDirection)), 0.0);
+    float specular = diffuse > 0.0 ? shininess(max(dot(n, h), 0.0)) : 0.0;
+    float fill = max(dot(n, skyDirection), 0.0);
     float direct = visibility() * falloff;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
     vec3 colour = albedo * (0.5 + 0.32 * fill + 0.5 * diffuse * direct) + vec3(0.3) * specular * direct + vec3(0.25) * rim;

@@ -65,13 +65,29 @@ void roundedPanel(Image& img, const glm::vec4& colour, float radius) {
         }
 }
 
+/// The help and game-won panels cover 17 x 12 of the overlay's 20 x 14 units: 1020 x 686 pixels of a
+/// 1200 x 800 window. Their pictures are a little smaller than that, so the panel is always magnified on
+/// such a window: the sampler then reads one mipmap level instead of blending two, which halves the cost
+/// of a panel that covers most of the screen. The layout is drawn on a 1024 x 720 grid and scaled to fit.
+const int PanelWidth = 1000, PanelHeight = 672;
+
+struct PanelGrid {
+    float sx = PanelWidth / 1024.0f, sy = PanelHeight / 720.0f;
+    float x(float gridX) const { return gridX * sx; }
+    float y(float gridY) const { return gridY * sy; }
+    /// Type follows the vertical scale, so letters keep their proportions on screen.
+    int size(float gridSize) const { return static_cast<int>(std::lround(gridSize * sy)); }
+};
+
 Image helpTexture(TextRenderer& text) {
-    Image img(1024, 720);
-    roundedPanel(img, glm::vec4(0.06f, 0.05f, 0.12f, 0.9f), 36);
+    const PanelGrid g;
+    Image img(PanelWidth, PanelHeight);
+    roundedPanel(img, glm::vec4(0.06f, 0.05f, 0.12f, 0.9f), g.y(36));
     glm::vec4 gold = rgb(255, 206, 84), white = rgb(240, 240, 250), soft = rgb(180, 180, 210);
-    text.draw(img, "Tonalwayfarer \u2013 controls", 512, 78, 46, gold, 1);
-    text.draw(img, "Collect the ten golden notes, keep away from the red ones,", 512, 126, 24, soft, 1);
-    text.draw(img, "then reach the stage's goal: the plectrum, then the golden cello.", 512, 156, 24, soft, 1);
+    text.draw(img, "Tonalwayfarer \u2013 controls", g.x(512), g.y(78), g.size(46), gold, 1);
+    text.draw(img, "Collect the ten golden notes, keep away from the red ones,", g.x(512), g.y(126), g.size(24), soft, 1);
+    text.draw(img, "then reach the stage's goal: the plectrum, then the golden cello.", g.x(512), g.y(156), g.size(24),
+              soft, 1);
     struct Row {
         const char* key;
         const char* action;
@@ -85,35 +101,37 @@ Image helpTexture(TextRenderer& text) {
     auto column = [&](const Row* rows, int count, float x) {
         for (int i = 0; i < count; ++i) {
             float y = 230 + i * 50.0f;
-            text.draw(img, rows[i].key, x + 120, y, 28, gold, 2);
-            text.draw(img, rows[i].action, x + 140, y, 26, white, 0);
+            text.draw(img, rows[i].key, g.x(x + 120), g.y(y), g.size(28), gold, 2);
+            text.draw(img, rows[i].action, g.x(x + 140), g.y(y), g.size(26), white, 0);
         }
     };
     column(left, 9, 40);
     column(right, 8, 540);
-    text.draw(img, "Press F1 to close this panel", 512, 690, 24, soft, 1);
+    text.draw(img, "Press F1 to close this panel", g.x(512), g.y(690), g.size(24), soft, 1);
     return img;
 }
 
 Image gameWonTexture(TextRenderer& text) {
-    Image img(1024, 720);
-    roundedPanel(img, glm::vec4(0.1f, 0.05f, 0.16f, 0.92f), 36);
+    const PanelGrid g;
+    Image img(PanelWidth, PanelHeight);
+    roundedPanel(img, glm::vec4(0.1f, 0.05f, 0.16f, 0.92f), g.y(36));
     // Confetti of notes and stars.
     for (int i = 0; i < 70; ++i) {
         float x = 40 + hashNoise(i, 1, 141) * 944, y = 40 + hashNoise(i, 2, 141) * 640;
         if (std::fabs(x - 512) < 400 && y > 140 && y < 530) continue;  // keep the words clear
         glm::vec4 c = mixColour(rgb(255, 90, 120), rgb(90, 200, 255), hashNoise(i, 3, 141));
         if (i % 3 == 0) c = rgb(255, 210, 80);
-        float r = 5 + 6 * hashNoise(i, 4, 141);
-        img.fillCircle(x, y, r, glm::vec4(glm::vec3(c), 0.8f));
-        img.line(x + r - 1, y, x + r - 1, y - 4 * r, 2.5f, glm::vec4(glm::vec3(c), 0.8f));
+        float r = g.y(5 + 6 * hashNoise(i, 4, 141));
+        img.fillCircle(g.x(x), g.y(y), r, glm::vec4(glm::vec3(c), 0.8f));
+        img.line(g.x(x) + r - 1, g.y(y), g.x(x) + r - 1, g.y(y) - 4 * r, 2.5f, glm::vec4(glm::vec3(c), 0.8f));
     }
     glm::vec4 gold = rgb(255, 210, 84), white = rgb(245, 245, 255);
-    text.drawOutlined(img, "Bravo!", 512, 250, 130, gold, rgb(60, 20, 10), 5, 1);
-    text.drawOutlined(img, "You have won Tonalwayfarer", 512, 360, 48, white, rgb(20, 10, 30), 3, 1);
-    text.draw(img, "The rock stage and the classical stage are yours.", 512, 440, 28, rgb(210, 200, 240), 1);
-    text.draw(img, "Thank you for playing \u266B", 512, 500, 30, gold, 1);
-    text.draw(img, "Press Esc to quit", 512, 640, 26, rgb(190, 190, 220), 1);
+    text.drawOutlined(img, "Bravo!", g.x(512), g.y(250), g.size(130), gold, rgb(60, 20, 10), 5, 1);
+    text.drawOutlined(img, "You have won Tonalwayfarer", g.x(512), g.y(360), g.size(48), white, rgb(20, 10, 30), 3, 1);
+    text.draw(img, "The rock stage and the classical stage are yours.", g.x(512), g.y(440), g.size(28),
+              rgb(210, 200, 240), 1);
+    text.draw(img, "Thank you for playing \u266B", g.x(512), g.y(500), g.size(30), gold, 1);
+    text.draw(img, "Press Esc to quit", g.x(512), g.y(640), g.size(26), rgb(190, 190, 220), 1);
     return img;
 }
 

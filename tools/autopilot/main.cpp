@@ -1,8 +1,18 @@
 // tonalwayfarer-autopilot: plays the game to the end by itself.
-// Usage: tonalwayfarer-autopilot [--droid] [--frames N] [--shots DIR --every K] [--size W H]
+// Usage: tonalwayfarer-autopilot [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N]
+//                                [--shots DIR --every K] [--size W H] [--trace K]
+//   --droid          starts as the droid (R before the first move)
+//   --frames N       gives up after N frames (default: six minutes of play)
+//   --keep-playing   goes on driving after the win until the frame limit
+//   --memory-report  prints the resident memory every 1000 frames
+//   --switch-at N    forces the room switch after frame N, so that a short run sees both rooms
+//   --shots DIR      saves a screenshot every K frames into DIR
+//   --size W H       window size (default 1200 800)
+//   --trace K        prints the vehicle's position and velocity every K frames
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,38 +29,78 @@
 
 namespace {
 
+constexpr int MemoryReportFrames = 1000;
+
+/// What the screenshots need to know inside a frame: the phase hook is a plain function.
+struct Screenshots {
+    const Autopilot* autopilot = nullptr;
+    std::string folder;
+    int every = 0;
+};
+Screenshots screenshots;
+
 void saveScreenshot(const std::string& path) {
     const int w = state.screenWidth, h = state.screenHeight;
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
-    glReadBuffer(GL_FRONT);
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    glReadBuffer(GL_BACK);
     stbi_flip_vertically_on_write(1);
     stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3);
 }
 
+/// The picture is taken from the back buffer when the frame is complete, just before the swap: after the swap
+/// an X server without a compositor hands back a black front buffer.
+void photographFinishedFrame(const char* phase) {
+    const int frame = screenshots.autopilot ? screenshots.autopilot->frameNumber : 0;
+    if (std::strcmp(phase, "help") != 0 || screenshots.every <= 0 || frame % screenshots.every != 0) return;
+    char name[64];
+    std::snprintf(name, sizeof(name), "/shot%06d.png", frame);
+    saveScreenshot(screenshots.folder + name);
+}
+
+/// Resident memory of this process in KiB, from the kernel's page counts.
+long residentKiB() {
+    long size = 0, resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 int readKey(GLFWwindow*, int key) { return autopilotKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE; }
+
+void usage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N] "
+                 "[--shots DIR --every K] [--size W H] [--trace K]\n",
+                 program);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool droid = false;
+    bool droid = false, keepPlaying = false, memoryReport = false;
     int frameLimit = 60 * 60 * 6;
-    int every = 0;
+    int every = 0, traceEvery = 0, switchAt = -1;
     std::string shots;
     std::vector<std::string> size = {"1200", "800"};
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--droid") droid = true;
+        else if (arg == "--keep-playing") keepPlaying = true;
+        else if (arg == "--memory-report") memoryReport = true;
         else if (arg == "--frames" && i + 1 < argc) frameLimit = std::atoi(argv[++i]);
+        else if (arg == "--switch-at" && i + 1 < argc) switchAt = std::atoi(argv[++i]);
         else if (arg == "--shots" && i + 1 < argc) shots = argv[++i];
         else if (arg == "--every" && i + 1 < argc) every = std::atoi(argv[++i]);
+        else if (arg == "--trace" && i + 1 < argc) traceEvery = std::atoi(argv[++i]);
         else if (arg == "--size" && i + 2 < argc) {
             size = {argv[i + 1], argv[i + 2]};
             i += 2;
         } else {
-            std::fprintf(stderr, "usage: %s [--droid] [--frames N] [--shots DIR --every K] [--size W H]\n", argv[0]);
+            usage(argv[0]);
             return 2;
         }
     }
@@ -62,24 +112,31 @@ int main(int argc, char** argv) {
     char* gameArgv[] = {argv[0], width.data(), height.data(), windowed.data(), refresh.data()};
     Game game;
     const int status = game.startUp(5, gameArgv);
-    if (status >= 0) return status == 0 ? 1 : status;
+    if (status >= 0) std::exit(status == 0 ? 1 : status);
     autopilotKeys().clear();
     state.showHelp = false;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());
-    if (!shots.empty()) std::filesystem::create_directories(shots);
-    if (!shots.empty() && every > 0)
-        autopilot.afterFrame = [&](int frame) {
-            if (frame % every == 0) {
-                char name[64];
-                std::snprintf(name, sizeof(name), "/shot%06d.png", frame);
-                saveScreenshot(shots + name);
-            }
-        };
-    const bool won = autopilot.play(droid, frameLimit);
-    std::printf("%s after %d frames (room switch at frame %d, %d bad notes, %d respawns)\n",
-                won ? "won" : "NOT won", autopilot.frameNumber, autopilot.roomSwitchFrame, autopilot.badNotesHit,
-                autopilot.respawns);
+    autopilot.traceEvery = traceEvery;
+    autopilot.switchAt = switchAt;
+    if (!shots.empty() && every > 0) {
+        std::filesystem::create_directories(shots);
+        screenshots = Screenshots{&autopilot, shots, every};
+        game.phaseDone = photographFinishedFrame;
+    }
+    autopilot.afterFrame = [&](int frame) {
+        if (memoryReport && frame % MemoryReportFrames == 0) {
+            std::printf("memory at frame %d: %ld KiB resident\n", frame, residentKiB());
+            std::fflush(stdout);
+        }
+    };
+    if (memoryReport) std::printf("memory at frame 0: %ld KiB resident\n", residentKiB());
+    const bool won = autopilot.play(droid, frameLimit, keepPlaying);
+    std::printf("%s after %d frames (room switch at frame %d, won at frame %d, %d bad notes, %d falls)\n",
+                won ? "won" : "NOT won", autopilot.frameNumber, autopilot.roomSwitchFrame, autopilot.gameWonFrame,
+                autopilot.badNotesHit, autopilot.falls);
     game.shutDown();
-    return won ? 0 : 1;
+    // End as the game's own main does: what the game keeps to the end (window, text, camera, light, the two
+    // shaders) stays reachable from this frame and goes with the process, which is what a leak check must see.
+    std::exit(won ? 0 : 1);
 }

@@ -1,17 +1,24 @@
 // tonalwayfarer-bench: frame times of the game on the renderer at hand against the floor every frame pays
 // (clearing the shadow target and the window, swap and poll), alternated in blocks so that machine noise hits
-// both alike; a breakdown of the frame by phase; start-up times and peak memory.
-// Usage: tonalwayfarer-bench [--json FILE] [--frames N]
+// both alike; a breakdown of the frame by phase and room; start-up times and peak memory.
+// Usage: tonalwayfarer-bench [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N]
+//                            [--help-screen]
+// The help screen is off unless --help-screen keeps it on, as a player has it until F1.
+// --still N plays to frame N and then measures that one view over and over, with the clock stopped and no key
+// held (nothing moves): a steady figure for comparing two versions of a shader or an asset.
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
+#include <stb_image_write.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../autopilot/Autopilot.h"
@@ -28,11 +35,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int BlockFrames = 20;       ///< frames per alternation block
 constexpr int ProfileEvery = 15;      ///< every n-th game frame is a profiled one, kept out of the medians
+constexpr int StillRepeats = 40;      ///< how often a still view is drawn
+const char* const RoomNames[2] = {"rock room", "classical room"};
+const char* const RoomKeys[2] = {"rock", "classic"};
 
 Clock::time_point processStart;
 double menuShownSeconds = -1.0;
 
+/// CPU time of every thread of the process (the renderer's worker threads included), in milliseconds. Other
+/// programs on the machine barely move it, so it shows the work a change saves even on a busy machine.
+double cpuMilliseconds() {
+    timespec t;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double millisecondsSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
 
 /// The menu polls Enter right after drawing its first picture: that is when the menu is on screen.
 int benchKey(GLFWwindow*, int key) {
@@ -47,77 +68,299 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(i, v.size() - 1)];
 }
 
+void phaseDone(const char* phase);
+
 /// Everything a frame must do whatever the scene: clear the shadow target and the window, swap, poll.
+/// Reports its phases like the game's frame does.
 void floorFrame(Game& game) {
     glBindFramebuffer(GL_FRAMEBUFFER, game.shadowMap.framebuffer);
     glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    phaseDone("shadow clear");
     glViewport(0, 0, state.screenWidth, state.screenHeight);
     glClearColor(0.0f, 0.12f, 0.3f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    phaseDone("window clear");
     glfwSwapBuffers(game.display->window);
     glfwPollEvents();
+    phaseDone("swap");
 }
 
-std::map<std::string, std::vector<double>> phaseTimes;
-Clock::time_point phaseStart;
+/// Phase times of profiled frames (wall and CPU milliseconds), kept in the order the frame first reported them.
+struct Breakdown {
+    struct Phase {
+        std::string name;
+        std::vector<double> wall, cpu;
+    };
+    std::vector<Phase> phases;
 
-void timePhase(const char* phase) {
+    void add(const char* phase, double wallMs, double cpuMs) {
+        for (Phase& p : phases)
+            if (p.name == phase) {
+                p.wall.push_back(wallMs);
+                p.cpu.push_back(cpuMs);
+                return;
+            }
+        phases.push_back({phase, {wallMs}, {cpuMs}});
+    }
+    const Phase* find(const std::string& name) const {
+        for (const Phase& p : phases)
+            if (p.name == name) return &p;
+        return nullptr;
+    }
+    double total(bool cpu) const {
+        double sum = 0.0;
+        for (const Phase& p : phases) sum += percentile(cpu ? p.cpu : p.wall, 0.5);
+        return sum;
+    }
+};
+
+constexpr int FloorBreakdown = 2;
+Breakdown breakdowns[3];  ///< the two rooms, then the floor
+int profiledRoom = 0;     ///< index into breakdowns of the frame being profiled
+bool profiling = false;
+Clock::time_point phaseStart;
+double phaseCpuStart = 0.0;
+std::string shotPath;  ///< where the frame now running is saved before its swap; empty for none
+
+/// Saves the back buffer as it stands before the swap: what the frame put on screen.
+void saveBackBuffer(const std::string& path) {
+    const int w = state.screenWidth, h = state.screenHeight;
+    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    stbi_flip_vertically_on_write(1);
+    stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3);
+}
+
+/// The frame's hook after each phase. Profiled frames finish the GL work of each phase before the clock is
+/// read, so a phase is charged with what it drew and not with what an earlier one queued.
+void phaseDone(const char* phase) {
+    if (profiling) {
+        glFinish();
+        const double cpu = cpuMilliseconds();
+        breakdowns[profiledRoom].add(phase, millisecondsSince(phaseStart), cpu - phaseCpuStart);
+        phaseStart = Clock::now();
+        phaseCpuStart = cpu;
+    }
+    // "help" is the last phase before the swap.
+    if (!shotPath.empty() && std::string(phase) == "help") saveBackBuffer(shotPath);
+}
+
+/// Frame times of one kind of frame: wall-clock and CPU milliseconds.
+struct Series {
+    std::vector<double> wall, cpu;
+};
+
+/// One floor frame: profiled ones go to the floor's breakdown, the others to its frame times.
+void timeFloorFrame(Game& game, Series& floorFrames, bool profiled) {
+    profiling = profiled;
+    profiledRoom = FloorBreakdown;
+    shotPath.clear();
+    const Clock::time_point t = phaseStart = Clock::now();
+    const double cpu = phaseCpuStart = cpuMilliseconds();
+    floorFrame(game);
     glFinish();
-    Clock::time_point now = Clock::now();
-    phaseTimes[phase].push_back(std::chrono::duration<double, std::milli>(now - phaseStart).count());
-    phaseStart = now;
+    if (profiled) return;
+    floorFrames.wall.push_back(millisecondsSince(t));
+    floorFrames.cpu.push_back(cpuMilliseconds() - cpu);
+}
+
+void printTable(const Series& floorFrames, const Series gameFrames[2]) {
+    const double floorMedian = percentile(floorFrames.wall, 0.5);
+    std::printf("\n%-30s %10s %10s %8s %8s %10s\n", "what", "median ms", "p95 ms", "frames", "ratio", "cpu ms");
+    std::printf("%-30s %10.2f %10.2f %8zu %8s %10.2f\n", "floor (clears, swap, poll)", floorMedian,
+                percentile(floorFrames.wall, 0.95), floorFrames.wall.size(), "1.00", percentile(floorFrames.cpu, 0.5));
+    for (int r = 0; r < 2; ++r) {
+        const Series& g = gameFrames[r];
+        std::printf("%-30s %10.2f %10.2f %8zu %8.2f %10.2f\n", (std::string("game: ") + RoomNames[r]).c_str(),
+                    percentile(g.wall, 0.5), percentile(g.wall, 0.95), g.wall.size(),
+                    floorMedian > 0.0 ? percentile(g.wall, 0.5) / floorMedian : 0.0, percentile(g.cpu, 0.5));
+    }
+    std::printf("\nbreakdown of a frame, median ms per phase (profiled frames: glFinish after each phase;\n"
+                "cpu: time of all the process's threads, the renderer's workers included)\n");
+    std::printf("  %-14s %10s %10s %10s %10s\n", "phase", "rock", "rock cpu", "classical", "class. cpu");
+    // Rows in the frame's order, taken from whichever room was profiled.
+    const Breakdown& order = breakdowns[breakdowns[0].phases.empty() ? 1 : 0];
+    for (const Breakdown::Phase& row : order.phases) {
+        std::printf("  %-14s", row.name.c_str());
+        for (int r = 0; r < 2; ++r) {
+            const Breakdown::Phase* p = breakdowns[r].find(row.name);
+            std::printf(" %10.2f %10.2f", p ? percentile(p->wall, 0.5) : 0.0, p ? percentile(p->cpu, 0.5) : 0.0);
+        }
+        std::printf("\n");
+    }
+    std::printf("  %-14s %10.2f %10.2f %10.2f %10.2f\n", "sum", breakdowns[0].total(false), breakdowns[0].total(true),
+                breakdowns[1].total(false), breakdowns[1].total(true));
+    std::printf("  floor:");
+    for (const Breakdown::Phase& p : breakdowns[FloorBreakdown].phases)
+        std::printf(" %s %.2f (cpu %.2f);", p.name.c_str(), percentile(p.wall, 0.5), percentile(p.cpu, 0.5));
+    std::printf("\n");
+}
+
+void writeJson(const std::string& path, const Series& floorFrames, const Series gameFrames[2],
+               double firstPlaySeconds, double peakMB) {
+    FILE* out = std::fopen(path.c_str(), "w");
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return;
+    }
+    const double floorMedian = percentile(floorFrames.wall, 0.5);
+    std::fprintf(out,
+                 "{\n  \"floor_median_ms\": %.3f,\n  \"floor_p95_ms\": %.3f,\n  \"floor_cpu_median_ms\": %.3f,\n"
+                 "  \"floor_frames\": %zu,\n",
+                 floorMedian, percentile(floorFrames.wall, 0.95), percentile(floorFrames.cpu, 0.5),
+                 floorFrames.wall.size());
+    for (int r = 0; r < 2; ++r) {
+        const char* key = RoomKeys[r];
+        const Series& g = gameFrames[r];
+        std::fprintf(out,
+                     "  \"%s_median_ms\": %.3f,\n  \"%s_p95_ms\": %.3f,\n  \"%s_ratio\": %.3f,\n"
+                     "  \"%s_cpu_median_ms\": %.3f,\n  \"%s_frames\": %zu,\n",
+                     key, percentile(g.wall, 0.5), key, percentile(g.wall, 0.95), key,
+                     floorMedian > 0.0 ? percentile(g.wall, 0.5) / floorMedian : 0.0, key, percentile(g.cpu, 0.5),
+                     key, g.wall.size());
+        for (int cpu = 0; cpu < 2; ++cpu) {
+            std::fprintf(out, "  \"%s_breakdown_%s_median_ms\": {", key, cpu ? "cpu" : "wall");
+            bool first = true;
+            for (const Breakdown::Phase& p : breakdowns[r].phases) {
+                std::fprintf(out, "%s\"%s\": %.3f", first ? "" : ", ", p.name.c_str(),
+                             percentile(cpu ? p.cpu : p.wall, 0.5));
+                first = false;
+            }
+            std::fprintf(out, "},\n");
+        }
+    }
+    for (int cpu = 0; cpu < 2; ++cpu) {
+        std::fprintf(out, "  \"floor_breakdown_%s_median_ms\": {", cpu ? "cpu" : "wall");
+        bool first = true;
+        for (const Breakdown::Phase& p : breakdowns[FloorBreakdown].phases) {
+            std::fprintf(out, "%s\"%s\": %.3f", first ? "" : ", ", p.name.c_str(),
+                         percentile(cpu ? p.cpu : p.wall, 0.5));
+            first = false;
+        }
+        std::fprintf(out, "},\n");
+    }
+    std::fprintf(out, "  \"startup_menu_s\": %.3f,\n  \"startup_play_s\": %.3f,\n", menuShownSeconds,
+                 firstPlaySeconds);
+    std::fprintf(out, "  \"peak_rss_mb\": %.1f,\n  \"won\": %s\n}\n", peakMB, state.gameWon ? "true" : "false");
+    std::fclose(out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     processStart = Clock::now();
-    std::string jsonPath;
+    std::string jsonPath, shotDir;
     int frameLimit = 60 * 60 * 8;
+    int switchAt = 0;  ///< forces the room switch after this frame, so that short runs see both rooms
+    int every = 0;
+    int still = 0;
+    bool helpScreen = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--json" && i + 1 < argc) jsonPath = argv[++i];
         else if (arg == "--frames" && i + 1 < argc) frameLimit = std::atoi(argv[++i]);
+        else if (arg == "--switch-at" && i + 1 < argc) switchAt = std::atoi(argv[++i]);
+        else if (arg == "--shots" && i + 1 < argc) shotDir = argv[++i];
+        else if (arg == "--every" && i + 1 < argc) every = std::atoi(argv[++i]);
+        else if (arg == "--still" && i + 1 < argc) still = std::atoi(argv[++i]);
+        else if (arg == "--help-screen") helpScreen = true;
         else {
-            std::fprintf(stderr, "usage: %s [--json FILE] [--frames N]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N] "
+                         "[--help-screen]\n",
+                         argv[0]);
             return 2;
         }
     }
+    if (!shotDir.empty()) std::filesystem::create_directories(shotDir);
 
     keyReader = benchKey;
     autopilotKeys() = {GLFW_KEY_ENTER};
     Game game;
     char* gameArgv[] = {argv[0]};
     if (int status = game.startUp(1, gameArgv); status >= 0) return 1;
-    state.showHelp = false;
+    state.showHelp = helpScreen;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());
     autopilot.begin(false);
     autopilot.step();
     const double firstPlaySeconds = secondsSince(processStart);
+    game.phaseDone = phaseDone;
 
-    std::vector<double> floorMs, gameMs[2];
-    bool playing = true;
-    int gameFrames = 0;
-    while (playing && autopilot.frameNumber < frameLimit) {
-        for (int i = 0; i < BlockFrames; ++i) {
-            Clock::time_point t = Clock::now();
-            floorFrame(game);
-            glFinish();
-            floorMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+    Series floorFrames, gameFrames[2];
+    if (still > 0) {
+        while (autopilot.frameNumber < still && !state.gameWon) {
+            if (switchAt > 0 && autopilot.frameNumber == switchAt && game.information->stage == 0)
+                state.roomSwitchPending = true;
+            autopilot.step();
         }
-        for (int i = 0; i < BlockFrames && playing; ++i) {
+        autopilotKeys().clear();
+        const int stage = game.information->stage;
+        for (int repeat = 0; repeat < StillRepeats; ++repeat) {
+            timeFloorFrame(game, floorFrames, false);
+            timeFloorFrame(game, floorFrames, true);
+            Clock::time_point t;
+            double cpu;
+            for (bool profiled : {false, true}) {
+                profiling = profiled;
+                profiledRoom = stage;
+                shotPath.clear();
+                if (!shotDir.empty() && repeat == 0 && profiled) {
+                    char name[64];
+                    std::snprintf(name, sizeof(name), "/still%06d.png", autopilot.frameNumber);
+                    shotPath = shotDir + name;
+                }
+                phaseStart = t = Clock::now();
+                phaseCpuStart = cpu = cpuMilliseconds();
+                game.frame();
+                glFinish();
+                if (profiled) continue;
+                gameFrames[stage].wall.push_back(millisecondsSince(t));
+                gameFrames[stage].cpu.push_back(cpuMilliseconds() - cpu);
+            }
+        }
+        // The fastest of the repeats is the least disturbed by the rest of the machine.
+        std::printf("still view of frame %d, %d times; best: floor %.2f ms (cpu %.2f), game %.2f ms (cpu %.2f)\n",
+                    autopilot.frameNumber, StillRepeats, percentile(floorFrames.wall, 0.0),
+                    percentile(floorFrames.cpu, 0.0), percentile(gameFrames[stage].wall, 0.0),
+                    percentile(gameFrames[stage].cpu, 0.0));
+        std::printf("best cpu ms per phase:");
+        for (const Breakdown::Phase& p : breakdowns[stage].phases)
+            if (percentile(p.cpu, 0.0) >= 0.05) std::printf(" %s %.2f", p.name.c_str(), percentile(p.cpu, 0.0));
+        std::printf("\n");
+    }
+    bool playing = still == 0;
+    int playedFrames = 0;
+    while (playing && autopilot.frameNumber < frameLimit) {
+        for (int i = 0; i < BlockFrames; ++i) timeFloorFrame(game, floorFrames, (i + 1) % ProfileEvery == 0);
+        for (int i = 0; i < BlockFrames && playing && autopilot.frameNumber < frameLimit; ++i) {
             const int stage = game.information->stage;
-            const bool profiled = ++gameFrames % ProfileEvery == 0;
-            game.phaseDone = profiled ? timePhase : nullptr;
+            const int frame = autopilot.frameNumber + 1;
+            profiling = ++playedFrames % ProfileEvery == 0;
+            profiledRoom = stage;
+            shotPath.clear();
+            if (!shotDir.empty() && every > 0 && frame % every == 0) {
+                char name[64];
+                std::snprintf(name, sizeof(name), "/frame%06d.png", frame);
+                shotPath = shotDir + name;
+            }
+            if (switchAt > 0 && frame == switchAt + 1 && stage == 0) state.roomSwitchPending = true;
             phaseStart = Clock::now();
+            phaseCpuStart = cpuMilliseconds();
             Clock::time_point t = phaseStart;
+            const double cpu = phaseCpuStart;
             playing = autopilot.step();
             glFinish();
-            if (!profiled && game.information->stage == stage)
-                gameMs[stage].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t).count());
+            // Profiled and photographed frames did extra work, and the switch frame builds a room: none of
+            // them is a frame of play.
+            if (!profiling && shotPath.empty() && game.information->stage == stage) {
+                gameFrames[stage].wall.push_back(millisecondsSince(t));
+                gameFrames[stage].cpu.push_back(cpuMilliseconds() - cpu);
+            }
         }
     }
     game.phaseDone = nullptr;
@@ -126,45 +369,11 @@ int main(int argc, char** argv) {
     rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     const double peakMB = usage.ru_maxrss / 1024.0;
-    const double floorMedian = percentile(floorMs, 0.5);
-
-    std::printf("\n%-34s %10s %10s %8s %8s\n", "what", "median ms", "p95 ms", "frames", "ratio");
-    std::printf("%-34s %10.2f %10.2f %8zu %8s\n", "floor (clears, swap, poll)", floorMedian,
-                percentile(floorMs, 0.95), floorMs.size(), "1.00");
-    const char* rooms[2] = {"game: rock room", "game: classical room"};
-    for (int r = 0; r < 2; ++r)
-        std::printf("%-34s %10.2f %10.2f %8zu %8.2f\n", rooms[r], percentile(gameMs[r], 0.5),
-                    percentile(gameMs[r], 0.95), gameMs[r].size(), percentile(gameMs[r], 0.5) / floorMedian);
-    std::printf("\nbreakdown of a frame (median ms, glFinish after each phase)\n");
-    for (auto& [phase, times] : phaseTimes) std::printf("  %-14s %8.2f\n", phase.c_str(), percentile(times, 0.5));
+    printTable(floorFrames, gameFrames);
     std::printf("\nstart-up: menu on screen %.2f s, first frame of play %.2f s\n", menuShownSeconds, firstPlaySeconds);
     std::printf("peak resident memory: %.1f MB\n", peakMB);
     std::printf("autopilot: %s at frame %d\n", state.gameWon ? "won" : "not won", autopilot.frameNumber);
-
-    if (!jsonPath.empty()) {
-        FILE* out = std::fopen(jsonPath.c_str(), "w");
-        if (out) {
-            std::fprintf(out, "{\n  \"floor_median_ms\": %.3f,\n  \"floor_p95_ms\": %.3f,\n", floorMedian,
-                         percentile(floorMs, 0.95));
-            const char* keys[2] = {"rock", "classic"};
-            for (int r = 0; r < 2; ++r)
-                std::fprintf(out,
-                             "  \"%s_median_ms\": %.3f,\n  \"%s_p95_ms\": %.3f,\n  \"%s_ratio\": %.3f,\n"
-                             "  \"%s_frames\": %zu,\n",
-                             keys[r], percentile(gameMs[r], 0.5), keys[r], percentile(gameMs[r], 0.95), keys[r],
-                             percentile(gameMs[r], 0.5) / floorMedian, keys[r], gameMs[r].size());
-            std::fprintf(out, "  \"breakdown_median_ms\": {");
-            bool first = true;
-            for (auto& [phase, times] : phaseTimes) {
-                std::fprintf(out, "%s\"%s\": %.3f", first ? "" : ", ", phase.c_str(), percentile(times, 0.5));
-                first = false;
-            }
-            std::fprintf(out, "},\n  \"startup_menu_s\": %.3f,\n  \"startup_play_s\": %.3f,\n", menuShownSeconds,
-                         firstPlaySeconds);
-            std::fprintf(out, "  \"peak_rss_mb\": %.1f,\n  \"won\": %s\n}\n", peakMB, state.gameWon ? "true" : "false");
-            std::fclose(out);
-        }
-    }
+    if (!jsonPath.empty()) writeJson(jsonPath, floorFrames, gameFrames, firstPlaySeconds, peakMB);
     game.shutDown();
     return 0;
 }

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The sanitizer check: builds the game and the autopilot with AddressSanitizer and UndefinedBehaviorSanitizer in
+# a folder of their own, then lets the autopilot play under Xvfb; leaks are looked for at exit. Any report fails.
+# Usage: scripts/asan-check.sh [build folder, default build-asan] [build folder whose generated res/ to reuse]
+#   The data do not depend on the sanitizers: reusing another build's res/ spares running the generator under them.
+#   TW_ASAN_FRAMES  frames to play (default 1500, with the room switch forced halfway so both rooms are played)
+#   TW_ASAN_FULL=1  plays the whole game instead, with both vehicles, and fails unless each is won
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-build-asan}
+case $build in /*) ;; *) build=$root/$build ;; esac
+data=${2:-}
+if [ -n "$data" ]; then
+  case $data in /*) ;; *) data=$root/$data ;; esac
+  [ -d "$data/game/res" ] || { echo "asan-check: no generated data in $data/game/res" >&2; exit 1; }
+fi
+frames=${TW_ASAN_FRAMES:-1500}
+launcher=
+command -v ccache >/dev/null 2>&1 && launcher=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+
+# A sanitizer stops the process with its own status, so that it cannot pass for the autopilot's "not won" (1).
+export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=66:detect_stack_use_after_return=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=66
+# Mesa and the X libraries keep some allocations until the process ends; they are suppressed by library name.
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+export SDL_AUDIODRIVER=dummy
+
+started=$(date +%s)
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTW_SANITIZE=ON -DTW_TESTS=OFF $launcher >/dev/null
+if [ -n "$data" ]; then
+  cmake --build "$build" --target tonalwayfarer tonalwayfarer-autopilot shaders -j"$(nproc)"
+  rm -rf "$build/game/res"
+  cp -a "$data/game/res" "$build/game/res"
+else
+  cmake --build "$build" --target tonalwayfarer tonalwayfarer-autopilot assets shaders -j"$(nproc)"
+fi
+
+failed=0
+# play <name> <autopilot arguments...>: one play under the sanitizers, judged by its log and its status.
+play() {
+  local name=$1; shift
+  local log=$build/asan-check-$name.log
+  echo "asan-check: $name: ./tonalwayfarer-autopilot $*"
+  set +e
+  (cd "$build/game" && "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-autopilot "$@") >"$log" 2>&1
+  local status=$?
+  set -e
+  local last problems=()
+  last=$(grep -E '^(NOT )?won after [0-9]+ frames' "$log" | tail -n 1 || true)
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer' "$log"; then
+    problems+=("sanitizer report")
+  fi
+  [ -n "$last" ] || problems+=("the play did not finish")
+  if [ "${TW_ASAN_FULL:-0}" = 1 ]; then
+    [ "$status" = 0 ] || problems+=("status $status: the game was not won")
+  else
+    case $status in 0 | 1) ;; *) problems+=("status $status") ;; esac
+  fi
+  echo "asan-check: $name: ${last:-no result line}"
+  if [ ${#problems[@]} -gt 0 ]; then
+    failed=1
+    echo "asan-check: $name FAILED: ${problems[*]}; the log follows ($log)"
+    grep -vE '^frame [0-9]+:' "$log" | tail -n 80
+  fi
+}
+
+if [ "${TW_ASAN_FULL:-0}" = 1 ]; then
+  play character --size 320 240
+  play droid --droid --size 320 240
+else
+  play short --size 320 240 --frames "$frames" --switch-at $((frames / 2))
+fi
+echo "asan-check: $(($(date +%s) - started)) s with the build"
+[ "$failed" = 0 ] || exit 1
+echo "asan-check: no sanitizer report"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The whole game played by the autopilot through the real frame function: all ten good notes of the rock
+# room, the plectrum, the room switch, all ten of the classical room, its goal item and the game-won screen,
+# without touching a bad note. Frames are fixed at 1/60 s, so a run repeats itself exactly.
+# Usage: autopilot_e2e.sh <game folder> [--droid]; needs DISPLAY (run through scripts/xvfb-exec.sh).
+set -u
+game_dir=$1
+shift
+cd "$game_dir" || exit 1
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+
+./tonalwayfarer-autopilot --size 400 300 "$@" >"$log" 2>&1
+status=$?
+
+passed=0
+failed=0
+check() {  # check <name> <command...>
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); echo "ok: $name"
+  else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
+
+switch_frame=$(sed -n 's/^frame \([0-9]*\): room switch to the classical room$/\1/p' "$log" | head -n 1)
+won_frame=$(sed -n 's/^frame \([0-9]*\): game won$/\1/p' "$log" | head -n 1)
+# Notes collected before and after the room switch.
+rock_notes=$(awk '/room switch/ {exit} /note collected/ {n++} END {print n + 0}' "$log")
+classic_notes=$(awk '/room switch/ {after = 1; next} after && /note collected/ {n++} END {print n + 0}' "$log")
+rock_last=$(awk '/room switch/ {exit} /note collected/ {last = $0} END {print last}' "$log")
+classic_last=$(awk '/room switch/ {after = 1; next} after && /note collected/ {last = $0} END {print last}' "$log")
+
+status_zero() { [ "$status" = 0 ]; }
+has_frame() { [ -n "$1" ]; }
+ten_notes() { [ "$1" = 10 ] && [[ "$2" == *"(10/10)" ]]; }
+no_bad_note() { ! grep -q "bad note hit" "$log"; }
+in_order() { [ -n "$switch_frame" ] && [ -n "$won_frame" ] && [ "$switch_frame" -lt "$won_frame" ]; }
+
+check "the autopilot ends with status 0 (game won)" status_zero
+check "all ten good notes of the rock room" ten_notes "$rock_notes" "$rock_last"
+check "the plectrum switches to the classical room" has_frame "$switch_frame"
+check "all ten good notes of the classical room" ten_notes "$classic_notes" "$classic_last"
+check "the goal item wins the game after the switch" in_order
+check "no bad note touched" no_bad_note
+
+if [ -n "$switch_frame" ] && [ -n "$won_frame" ]; then
+  echo "frames: rock room $switch_frame, classical room $((won_frame - switch_frame)), total $won_frame"
+fi
+if [ "$failed" -gt 0 ]; then
+  echo "--- autopilot output (events only)"
+  grep -v '^trace\|^layout' "$log" | tail -n 60
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

@@ -1,0 +1,209 @@
+#!/usr/bin/env python3
+"""Hostile data: every file of ./res/ and ./shader/ in turn, once missing and once replaced by garbage bytes.
+
+The autopilot plays 300 frames in a scratch copy of the game folder, switching to the classical room halfway so
+that the files loaded only at the room switch are read too. Each case must print its loader's diagnostic on the
+loader's stream and keep running to the last frame without a crash or a sanitizer report; only the font stops the
+game, with status 1.
+
+Usage: hostile_data.py <game folder> [--shard K/N]   (needs DISPLAY: run it through scripts/xvfb-exec.sh)
+Of the two cinema image sequences only the first, a middle and the last frame are taken (they share one
+loading routine); TW_HOSTILE_ALL=1 takes every frame. TW_HOSTILE_ONLY=<regex> keeps the files it matches
+(to replay one failing case). TW_HOSTILE_FRAMES sets the frames of each run (default 300).
+"""
+import os
+import random
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+FRAMES = int(os.environ.get("TW_HOSTILE_FRAMES", "300"))
+SWITCH_AT = FRAMES // 2
+RUN_TIMEOUT = 180  # seconds; a hang is a failure like a crash
+SEQUENCE_FRAME = re.compile(r"^(.*) \((\d+)\)\.JPG$")
+SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
+# No image, model, sound or font format starts like this, so the garbage is never read as a valid file.
+GARBAGE_PREFIX = b"this is not a game file\x00\xff\xfe"
+
+
+def expectations(rel, case):
+    """(loader, stream, texts or patterns that must appear, texts that must not) for one case."""
+    path = "./" + rel
+    ext = os.path.splitext(rel)[1]
+    if rel.startswith("shader/"):
+        texts = ["Error: Shader compilation failed: "]
+        if case == "missing":
+            texts.insert(0, "Unable to load shader: " + path + "\n")
+        return "shader", "stderr", texts, []
+    if rel == "res/SHOWG.ttf":
+        return "font", "stderr", ["Unable to load myfont.ttf\n"], []
+    if ext == ".dae":
+        # The importer's error text fills the line; a missing file is named in it.
+        if case == "missing":
+            return "mesh", "stdout", [re.compile("^Unable to laod mesh: .*" + re.escape(path), re.M)], []
+        return "mesh", "stdout", ["Unable to laod mesh: "], []
+    if ext.lower() in (".png", ".jpg"):
+        failed = "Texture loading failed for texture: " + path + "\n"
+        opened = "Failed to open " + path + "\nThe reason *may* have been "
+        if case == "missing":
+            return "texture", "stderr", [opened, failed], []
+        return "texture", "stderr", [failed], ["Failed to open " + path]
+    if ext in (".wav", ".mp3"):
+        return "sound", "stderr", ["Unable to load sound: " + path + " ("], []
+    return None
+
+
+def list_files(game, every_frame):
+    files = []
+    for top in ("res", "shader"):
+        for folder, _, names in os.walk(os.path.join(game, top)):
+            for n in names:
+                files.append(os.path.relpath(os.path.join(folder, n), game))
+    files.sort()
+    if every_frame:
+        return files
+    sequences = {}
+    for rel in files:
+        m = SEQUENCE_FRAME.match(rel)
+        if m:
+            sequences.setdefault(m.group(1), []).append(int(m.group(2)))
+    keep = set()
+    for base, numbers in sequences.items():
+        numbers.sort()
+        for n in (numbers[0], numbers[len(numbers) // 2], numbers[-1]):
+            keep.add("%s (%d).JPG" % (base, n))
+    return [f for f in files if not SEQUENCE_FRAME.match(f) or f in keep]
+
+
+def run_game(scratch):
+    cmd = ["./tonalwayfarer-autopilot", "--frames", str(FRAMES), "--size", "320", "240",
+           "--switch-at", str(SWITCH_AT)]
+    try:
+        p = subprocess.run(cmd, cwd=scratch, capture_output=True, timeout=RUN_TIMEOUT)
+        return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
+    except subprocess.TimeoutExpired as e:
+        out = (e.stdout or b"").decode(errors="replace")
+        err = (e.stderr or b"").decode(errors="replace")
+        return "timeout", out, err
+
+
+def judge_run(status, out, err, stops_with_status_1):
+    """Problems with how the run ended, as a list of texts (empty when it ended as it must)."""
+    problems = []
+    if status == "timeout":
+        return ["did not end within %d s" % RUN_TIMEOUT]
+    if status < 0:
+        problems.append("killed by signal %d" % -status)
+    if SANITIZER_REPORT.search(out + err):
+        problems.append("sanitizer report")
+    if stops_with_status_1:
+        if status != 1:
+            problems.append("status %s instead of 1" % status)
+        if re.search(r"after \d+ frames", out):
+            problems.append("played although the game must stop at start-up")
+        return problems
+    lines = out.strip().splitlines()
+    last = lines[-1] if lines else ""
+    if not re.match(r"^NOT won after %d frames" % FRAMES, last):
+        problems.append("did not play all %d frames (last line: %r)" % (FRAMES, last))
+    elif status != 1:
+        problems.append("status %s after the frames" % status)
+    if "frame %d: room switch" % (SWITCH_AT + 1) not in out:
+        problems.append("the classical room was not reached")
+    return problems
+
+
+def garbage_for(rel, size):
+    rng = random.Random(rel)
+    return GARBAGE_PREFIX + rng.randbytes(max(64, min(size, 65536)))
+
+
+def run_case(scratch, rel, case):
+    loader, stream, wanted, unwanted = expectations(rel, case)
+    target = os.path.join(scratch, rel)
+    hidden = target + ".hostile-original"
+    os.rename(target, hidden)
+    try:
+        if case == "garbage":
+            with open(target, "wb") as f:
+                f.write(garbage_for(rel, os.path.getsize(hidden)))
+        status, out, err = run_game(scratch)
+    finally:
+        if os.path.exists(target):
+            os.remove(target)
+        os.rename(hidden, target)
+    problems = judge_run(status, out, err, loader == "font")
+    text = out if stream == "stdout" else err
+    for w in wanted:
+        if (w.search(text) is None) if isinstance(w, re.Pattern) else (w not in text):
+            problems.append("no %r on %s" % (getattr(w, "pattern", w), stream))
+    for u in unwanted:
+        if u in text:
+            problems.append("unexpected %r" % u)
+    return problems, out, err
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    game = os.path.abspath(sys.argv[1])
+    shard, shards = 0, 1
+    if len(sys.argv) == 4 and sys.argv[2] == "--shard":
+        k, n = sys.argv[3].split("/")
+        shard, shards = int(k) - 1, int(n)
+
+    files = list_files(game, os.environ.get("TW_HOSTILE_ALL") == "1")
+    if not any(f.startswith("res/") for f in files) or not any(f.startswith("shader/") for f in files):
+        print("FAILED: no game data in %s" % game)
+        print("0 passed, 1 failed")
+        return 1
+    only = os.environ.get("TW_HOSTILE_ONLY")
+    if only:
+        files = [f for f in files if re.search(only, f)]
+    files = files[shard::shards]
+    unknown = [f for f in files if expectations(f, "missing") is None]
+    cases = [(f, c) for f in files if f not in unknown for c in ("missing", "garbage")]
+
+    passed = failed = 0
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="tw-hostile-") as tmp:
+        scratch = os.path.join(tmp, "game")
+        shutil.copytree(game, scratch)
+
+        # The intact copy must play quietly, so that every diagnostic below belongs to its case.
+        status, out, err = run_game(scratch)
+        problems = judge_run(status, out, err, False)
+        noise = [l for l in (out + err).splitlines()
+                 if re.search(r"Unable to|Failed to open|failed|Error:", l)]
+        if problems or noise:
+            print("FAILED: the intact game copy: %s" % "; ".join(problems + noise[:5]))
+            print("0 passed, 1 failed")
+            return 1
+
+        for f in unknown:
+            failed += 1
+            print("FAILED: %s: no loader is known for this file" % f)
+        for rel, case in cases:
+            t0 = time.monotonic()
+            problems, out, err = run_case(scratch, rel, case)
+            took = time.monotonic() - t0
+            if problems:
+                failed += 1
+                print("FAILED: %s %s (%.1f s): %s" % (case, rel, took, "; ".join(problems)))
+                for l in (out.strip().splitlines()[-8:] + err.strip().splitlines()[-25:]):
+                    print("    " + l)
+            else:
+                passed += 1
+                print("ok: %s %s (%.1f s)" % (case, rel, took))
+            sys.stdout.flush()
+    print("hostile data: %d cases in %.0f s" % (passed + failed, time.monotonic() - started))
+    print("%d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
