@@ -23,6 +23,7 @@ test:
 	@$(CONFIGURE) -DTW_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@scripts/asan-check.sh $(BUILD)-asan $(BUILD)
 
 bench:
 	@scripts/install-deps.sh build bench
