@@ -40,9 +40,13 @@ TEST_F(FrameLoopTest, TwoNotesCollectedInOneFrameLeaveWorldAndListAndTheBurstTak
     EXPECT_FLOAT_EQ(state.particleBurstTimer, 0.2f);
     EXPECT_EQ(state.particleBurstPosition, later->transform.position);
 
-    // The burst burns down by the frame time and is not restarted without a new note.
-    frames(3);
-    EXPECT_NEAR(state.particleBurstTimer, 0.2f - 3.0f / 60.0f, 0.005f);  // frame times carry a little jitter
+    // The burst burns down by each frame's measured time and is not restarted without a new note.
+    double burnt = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        frames(1);
+        burnt += state.deltaTime;
+    }
+    EXPECT_NEAR(state.particleBurstTimer, 0.2 - burnt, 1e-5);
 }
 
 TEST_F(FrameLoopTest, RenderedCountTakesLiveObjectsInViewButNeverTheInactiveVehicle) {

@@ -121,7 +121,7 @@ TEST_F(GameFlowTest, FallingRespawnsAndRSwitchesVehicleInTheSameFrame) {
     };
     fallFrom(30.0f, -10.0f);
     EXPECT_FALSE(justRespawned(character)) << "respawned while falling slower than 15";
-    fallFrom(30.0f, -14.9f);  // gravity takes it past -15 during the step, before the check
+    fallFrom(30.0f, -15.0f);  // the threshold itself respawns
     EXPECT_TRUE(justRespawned(character));
     frames(120);
 

@@ -20,7 +20,11 @@ start_game() {
   pid=$!
   wid=$(timeout 30 xdotool search --sync --name '^Tonalwayfarer$' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null
-  sleep 1
+  # A loaded machine may take a while to show the first picture: wait for it rather than for a fixed time.
+  for _ in $(seq 1 30); do
+    sleep 0.5
+    shot first && not_blank first && break
+  done
 }
 
 hold() {  # hold <key> <seconds>
