@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "core/Game.h"
 #include "core/GameState.h"
@@ -327,8 +328,12 @@ btVector3 Autopilot::flightLine(const Waypoint& takeOff, const Waypoint& landing
 
 const Waypoint* Autopilot::landingAfter(const Waypoint& target) const {
     const std::vector<Waypoint>& r = route();
+    // Only a take-off of the route itself has a landing after it (the escape from the other vehicle has none).
+    if (!target.jump || std::less<const Waypoint*>()(&target, r.data()) ||
+        !std::less<const Waypoint*>()(&target, r.data() + r.size()))
+        return nullptr;
     const size_t index = static_cast<size_t>(&target - r.data());
-    if (!target.jump || index + 1 >= r.size() || r[index + 1].landing == Waypoint::OnTheGround) return nullptr;
+    if (index + 1 >= r.size() || r[index + 1].landing == Waypoint::OnTheGround) return nullptr;
     return &r[index + 1];
 }
 

@@ -340,14 +340,15 @@ int main(int argc, char** argv) {
         for (int i = 0; i < BlockFrames && playing && autopilot.frameNumber < frameLimit; ++i) {
             const int stage = game.information->stage;
             const int frame = autopilot.frameNumber + 1;
-            profiling = ++playedFrames % ProfileEvery == 0;
-            profiledRoom = stage;
             shotPath.clear();
             if (!shotDir.empty() && every > 0 && frame % every == 0) {
                 char name[64];
                 std::snprintf(name, sizeof(name), "/frame%06d.png", frame);
                 shotPath = shotDir + name;
             }
+            // A photographed frame reads the picture back: it is neither profiled nor timed.
+            profiling = ++playedFrames % ProfileEvery == 0 && shotPath.empty();
+            profiledRoom = stage;
             if (switchAt > 0 && frame == switchAt + 1 && stage == 0) state.roomSwitchPending = true;
             phaseStart = Clock::now();
             phaseCpuStart = cpuMilliseconds();
