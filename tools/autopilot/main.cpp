@@ -30,6 +30,7 @@
 namespace {
 
 constexpr int MemoryReportFrames = 1000;
+constexpr int WonScreenShots = 8;  ///< screenshots of the game-won screen that end a recording
 
 /// What the screenshots need to know inside a frame: the phase hook is a plain function.
 struct Screenshots {
@@ -135,6 +136,9 @@ int main(int argc, char** argv) {
     std::printf("%s after %d frames (room switch at frame %d, won at frame %d, %d bad notes, %d falls)\n",
                 won ? "won" : "NOT won", autopilot.frameNumber, autopilot.roomSwitchFrame, autopilot.gameWonFrame,
                 autopilot.badNotesHit, autopilot.falls);
+    // A recording ends on the game-won screen, not on the last move before it.
+    if (won && game.phaseDone)
+        for (int i = 0; i < WonScreenShots * every && game.running(); ++i) autopilot.step();
     game.shutDown();
     // End as the game's own main does: what the game keeps to the end (window, text, camera, light, the two
     // shaders) stays reachable from this frame and goes with the process, which is what a leak check must see.
