@@ -35,8 +35,10 @@ void findGameData() {
 int main(int argc, char** argv) {
     findGameData();
     Game game;
+    // Every end leaves through exit, so what the game keeps until the process ends (window, text, shaders) is
+    // still reachable then, on the failure paths as on the normal one.
     int status = game.startUp(argc, argv);
-    if (status >= 0) return status;
+    if (status >= 0) std::exit(status);
     while (game.running()) game.frame();
     game.shutDown();
     std::exit(0);
