@@ -11,6 +11,7 @@
 #include "core/Controls.h"
 #include "core/GameProgress.h"
 #include "core/GameState.h"
+#include "core/QuitSignal.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"
@@ -31,6 +32,9 @@ const glm::vec3 LightDirection(-0.4f, -0.6f, 0.04f);
 const glm::vec4 SkyBlue(0.0f, 0.12f, 0.3f, 1.0f);
 constexpr float PhysicsStep = 1.0f / 60.0f;
 constexpr float NoteBurstSeconds = 0.2f;
+// The window library asserts on a negative size and the X server rejects sides past 16 bits; GL drivers
+// commonly draw into at most 16384 pixels a side, so nothing larger could show a picture anyway.
+constexpr int MaxWindowSide = 16384;
 }  // namespace
 
 void readCommandLine(int argc, char** argv) {
@@ -41,8 +45,23 @@ void readCommandLine(int argc, char** argv) {
     state.refreshRate = std::atoi(argv[4]);
 }
 
+bool windowSettingsUsable() {
+    if (state.screenWidth < 1 || state.screenHeight < 1 || state.screenWidth > MaxWindowSide ||
+        state.screenHeight > MaxWindowSide) {
+        std::fprintf(stderr, "Invalid window size %dx%d: width and height must be 1 to %d\n", state.screenWidth,
+                     state.screenHeight, MaxWindowSide);
+        return false;
+    }
+    if (state.refreshRate < 0) {
+        std::fprintf(stderr, "Invalid refresh rate %d: it must be 0 or more\n", state.refreshRate);
+        return false;
+    }
+    return true;
+}
+
 int Game::startUp(int argc, char** argv) {
     readCommandLine(argc, argv);
+    if (!windowSettingsUsable()) return 1;
     display = new Display("Tonalwayfarer", state.fullscreen, state.refreshRate);
     if (int status = text.create()) return status;
 
@@ -116,7 +135,10 @@ int Game::startUp(int argc, char** argv) {
     return -1;
 }
 
-bool Game::running() const { return startConfirmed && !glfwWindowShouldClose(display->window); }
+bool Game::running() const {
+    closeOnQuitSignal(display->window);
+    return startConfirmed && !glfwWindowShouldClose(display->window);
+}
 
 Player* Game::activePlayer() const { return state.characterActive ? currentRoom.player : currentRoom.droid; }
 

@@ -23,6 +23,10 @@ class SceneObject;
 
 /// Exactly four arguments set width, height, full screen (only "1") and refresh rate through atoi.
 void readCommandLine(int argc, char** argv);
+/// False, after one line on the error stream, when the window size or refresh rate read from the command line
+/// cannot make a window (a side below 1 or above 16384, a rate below 0); checked before the window library
+/// is asked for anything.
+bool windowSettingsUsable();
 
 class Game {
 public:

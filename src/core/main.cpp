@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "core/Game.h"
+#include "core/QuitSignal.h"
 
 namespace {
 
@@ -33,6 +34,8 @@ void findGameData() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything loads, so that an early Ctrl+C still ends through the menu and the normal shutdown.
+    installQuitSignalHandlers();
     findGameData();
     Game game;
     // Every end leaves through exit, so what the game keeps until the process ends (window, text, shaders) is

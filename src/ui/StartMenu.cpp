@@ -1,6 +1,7 @@
 #include "ui/StartMenu.h"
 
 #include "core/Input.h"
+#include "core/QuitSignal.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
@@ -20,6 +21,7 @@ bool showStartMenu(Display& display, Camera& camera) {
     Shader* shader = new Shader("./shader/textureShader");                             // owned here
 
     bool started = false;
+    closeOnQuitSignal(display.window);
     bool closing = glfwWindowShouldClose(display.window);
     while (!closing) {
         glClearColor(0.47f, 0.47f, 0.47f, 1.0f);
@@ -44,6 +46,7 @@ bool showStartMenu(Display& display, Camera& camera) {
         }
         glfwSwapBuffers(display.window);
         glfwPollEvents();
+        closeOnQuitSignal(display.window);
         closing = glfwWindowShouldClose(display.window);
     }
 

@@ -16,7 +16,9 @@ check() {  # check <name> <command...>
 }
 
 start_game() {
-  ./tonalwayfarer "$@" >"$shots/log" 2>&1 &
+  # A background job of a script starts with SIGINT ignored, which the game respects; give it the default so
+  # that the signal checks below reach it as they would from a terminal.
+  env --default-signal=INT ./tonalwayfarer "$@" >"$shots/log" 2>&1 &
   pid=$!
   wid=$(timeout 30 xdotool search --sync --name '^Tonalwayfarer$' 2>/dev/null | head -n 1)
   [ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null
@@ -58,6 +60,29 @@ found_data_beside_itself() {
 # A width of 0 cannot make a window: status 1.
 ./tonalwayfarer 0 800 0 60 >"$shots/log" 2>&1; status=$?
 check "a width of 0 ends with status 1" status_is 1
+
+# A size the window library cannot take, or a negative refresh rate, ends like a width of 0: one line of ours and
+# status 1, before any window is asked for (without a display the window library would say something else).
+for args in "-5 800 0 60" "800 -5 0 60" "0 800 0 60" "100000 100000 0 60" "16385 800 0 60" "1200 800 0 -1" \
+            "abc 800 0 60"; do
+  # shellcheck disable=SC2086
+  env -u DISPLAY ./tonalwayfarer $args >"$shots/log" 2>&1; status=$?
+  check "'$args' ends with status 1" status_is 1
+  check "'$args' says why in one line" \
+    grep -qxE "Invalid (window size -?[0-9]+x-?[0-9]+: width and height must be 1 to 16384|refresh rate -1: it must be 0 or more)" "$shots/log"
+  check "'$args' prints nothing else" test "$(wc -l <"$shots/log")" -eq 1
+done
+
+# SIGTERM and SIGINT, in the menu or in play, end the game through the normal shutdown with status 0.
+for signal in TERM INT; do
+  for phase in menu play; do
+    start_game
+    if [ "$phase" = play ]; then hold Return 0.5; sleep 1; fi
+    kill -s "$signal" "$pid"
+    wait_end 3
+    check "SIG$signal in the $phase ends with status 0 within three seconds" status_is 0
+  done
+done
 
 # Escape in the menu ends the game without playing.
 start_game
