@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_pkgs=(build-essential cmake pkg-config libglfw3-dev libglew-dev libglm-dev libassimp-dev libstb-dev
-            libfreetype-dev libbullet-dev libsdl2-mixer-dev libmp3lame-dev fonts-dejavu-core)
+            libfreetype-dev libbullet-dev libsdl2-mixer-dev libasound2-dev libmp3lame-dev fonts-dejavu-core)
 test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils mesa-utils libgl1-mesa-dri)
 bench_pkgs=(xvfb xauth libbenchmark-dev libgl1-mesa-dri)
 demo_pkgs=(xvfb xauth ffmpeg imagemagick libgl1-mesa-dri)

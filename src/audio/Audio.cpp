@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,10 @@ constexpr int MixChannels = 2;
 constexpr int MixBufferFrames = 1024;
 // When every mixer channel is busy we grow by this many rather than steal a play that is still audible.
 constexpr int ChannelGrowth = 16;
+// Records of ended plays are kept this long before they are taken again: enough that a handle still held a
+// little after its play ended keeps telling the truth about it, few enough that a long run (a jump sound per
+// jump, a collect sound per note) does not pile them up.
+constexpr size_t ChannelRecordsBeforeReuse = 64;
 
 int deviceUsers = 0;      ///< systems between their init and their release
 int liveSystemCount = 0;  ///< systems between System_Create and release
@@ -27,7 +32,16 @@ int liveSystemCount = 0;  ///< systems between System_Create and release
 std::vector<unsigned> channelPlay;
 unsigned nextPlay = 1;
 
+// ALSA writes its own lines to stderr while SDL probes for a device (eight of them on a machine without a sound
+// card), ahead of the one line that says the game runs silent. SDL loads libasound by its soname, which is the
+// copy this program is linked with, so a handler set here is the one ALSA uses for SDL too.
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
 bool openMixer() {
+    snd_lib_error_set_handler(ignoreAlsaError);
+    // The game ends on SIGINT and SIGTERM itself; SDL's own handlers would turn them into a quit event that
+    // nothing here reads, and the signals would be lost.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     if (Mix_OpenAudio(MixFrequency, MIX_DEFAULT_FORMAT, MixChannels, MixBufferFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -142,6 +156,16 @@ void System::stopChannels(const Sound* only) {
     }
 }
 
+Channel* System::reusableChannel() {
+    if (channels.size() < ChannelRecordsBeforeReuse) return nullptr;
+    Channel* oldest = nullptr;
+    for (Channel* channel : channels) {
+        if (channel->isPlaying()) continue;
+        if (!oldest || channel->generation < oldest->generation) oldest = channel;
+    }
+    return oldest;
+}
+
 Result System::setOutput(int type) {
     // The output is chosen when the shared device opens; a system that already holds it cannot change it.
     if (holdsDevice) return ERR_INVALID;
@@ -193,12 +217,15 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
     if (mixerChannel < 0) return ERR_NO_CHANNEL;
     if (paused) Mix_Pause(mixerChannel);
 
-    Channel* started = new Channel();
+    Channel* started = reusableChannel();
+    if (!started) {
+        started = new Channel();
+        channels.push_back(started);
+    }
     started->mixerChannel = mixerChannel;
     started->owner = this;
     started->generation = nextPlay++;
     channelPlay[mixerChannel] = started->generation;
-    channels.push_back(started);
     if (channel) *channel = started;
     return OK;
 }
@@ -227,5 +254,7 @@ Result System::release() {
 }
 
 int System::liveSystems() { return liveSystemCount; }
+
+size_t System::channelRecords() const { return channels.size(); }
 
 }  // namespace audio

@@ -2,6 +2,7 @@
 // The game's small audio layer: systems, sounds and channels over SDL2_mixer. Several systems may exist at
 // once; they share one opened device. Results are codes that callers may store and ignore. A missing or
 // undecodable file yields a sound that plays nothing.
+#include <cstddef>
 #include <vector>
 
 struct Mix_Chunk;
@@ -42,6 +43,9 @@ private:
 
 /// One play of a sound on a mixer channel. Owned by its system and valid while that system lives, even after
 /// the play has ended: the generation tells whether the mixer channel still plays what this handle started.
+/// The system keeps a bounded number of records: once it holds 64, a new play takes over the record whose play
+/// ended first, so a handle speaks for its own play only while that play goes on or has ended recently. A play
+/// that still goes on, paused or not, keeps its record.
 class Channel {
 public:
     Result setPaused(bool paused);
@@ -70,6 +74,8 @@ public:
 
     /// Number of live systems (for tests of the rooms' audio ownership).
     static int liveSystems();
+    /// Number of channel records this system holds (for tests that it stays bounded).
+    size_t channelRecords() const;
 
 private:
     friend Result System_Create(System**);
@@ -78,9 +84,10 @@ private:
     System() = default;
     ~System();
     void stopChannels(const Sound* only);  ///< halts this system's plays (of one sound, or all when null)
+    Channel* reusableChannel();            ///< the record to take for a new play, or null to add one
 
     std::vector<Sound*> sounds;      ///< owned; those not yet released
-    std::vector<Channel*> channels;  ///< owned; every play started, kept so that handed-out handles stay valid
+    std::vector<Channel*> channels;  ///< owned; never freed before the system, so handed-out handles stay valid
     int outputType = OUTPUT_DEFAULT;
     bool holdsDevice = false;        ///< counted among the device's users from init until release
     bool closed = false;             ///< close() was called; nothing plays until the next init

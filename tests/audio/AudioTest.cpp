@@ -303,6 +303,35 @@ TEST_F(AudioTest, PlaysBeyondTheInitialChannelsTakeNewOnes) {
     system->release();
 }
 
+// A long run plays a jump sound per jump and a collect sound per note. The records of ended plays are taken
+// again, so their number stays bounded, while the music, paused after the room switch, keeps its own.
+TEST_F(AudioTest, EndedPlaysGiveUpTheirRecordsButTheMusicKeepsItsOwn) {
+    audio::System* system = startSystem();
+    audio::Sound* blip = nullptr;
+    audio::Sound* music = nullptr;
+    system->createSound(tone.c_str(), audio::MODE_DEFAULT, nullptr, &blip);
+    system->createSound(tone.c_str(), audio::MODE_LOOP_NORMAL, nullptr, &music);
+    audio::Channel* musicChannel = nullptr;
+    system->playSound(audio::CHANNEL_FREE, music, false, &musicChannel);
+    ASSERT_EQ(Mix_Playing(0), 1);
+    ASSERT_EQ(musicChannel->setPaused(true), audio::OK);
+
+    for (int i = 0; i < 500; ++i) {
+        audio::Channel* jump = nullptr;
+        ASSERT_EQ(system->playSound(audio::CHANNEL_FREE, blip, false, &jump), audio::OK) << i;
+        ASSERT_TRUE(jump->isPlaying()) << i;
+        // Ending every play but the music's stands in for waiting until each short sound has run out.
+        for (int m = 1; m < Mix_AllocateChannels(-1); ++m) Mix_HaltChannel(m);
+        ASSERT_FALSE(jump->isPlaying()) << i;
+    }
+    EXPECT_LE(system->channelRecords(), 64u);
+    EXPECT_TRUE(musicChannel->isPlaying());
+    EXPECT_EQ(Mix_Paused(0), 1);
+    EXPECT_EQ(musicChannel->setPaused(false), audio::OK);
+    EXPECT_EQ(Mix_Paused(0), 0);
+    system->release();
+}
+
 // Without a usable device the layer says so once and carries on with the silent dummy driver; the next
 // time the device opens it tries the user's choice again.
 TEST_F(AudioTest, UnusableDriverFallsBackToSilence) {
