@@ -90,6 +90,14 @@ void applyToggles(std::vector<SceneObject*> objects, Display* display) {
     }
 }
 
+void matchToggleState(const std::vector<SceneObject*>& objects) {
+    for (SceneObject* object : objects) {
+        object->normalMappingOn = state.normalMapping;
+        // Objects are built translucent where they are meant to be, which is the toggle's "on" state.
+        if (!state.transparency) std::swap(object->alpha, object->alternateAlpha);
+    }
+}
+
 void applyCameraControls(Camera& camera, Display* display) {
     GLFWwindow* window = display->window;
     const float dt = static_cast<float>(state.deltaTime);

@@ -9,6 +9,10 @@ class Camera;
 
 /// F1, F2, F3, F4, F5, F6, F8, F9 and R, in that order; F6 and F9 walk only `objects`.
 void applyToggles(std::vector<SceneObject*> objects, Display* display);
+/// Brings freshly built objects (the classical room's, at the room switch) into the state that F6 and F9 left:
+/// their normal-map switch follows `normalMapping`, and with `transparency` off their alphas are swapped as if
+/// F9 had been pressed for them.
+void matchToggleState(const std::vector<SceneObject*>& objects);
 /// Free flight, camera mode keys 1 and 2, mouse look and zoom.
 void applyCameraControls(Camera& camera, Display* display);
 /// Adds the wheel's y offset to scrollTotal.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "audio/Audio.h"
+#include "core/Controls.h"
 #include "core/Game.h"
 #include "core/GameState.h"
 #include "levels/Classicroom.h"
@@ -33,6 +34,7 @@ void applyRoomSwitch(Game& game) {
 
     game.classicRoom->buildLevel(game.lightingShader);
     state.activeObjects = game.classicRoom->getObjects();
+    matchToggleState(state.activeObjects);
     state.allNotesCollected = false;
     state.collectedNotes = 0;
     state.resetNoteCounter = false;

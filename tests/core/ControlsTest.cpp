@@ -143,6 +143,37 @@ TEST_F(ControlsTest, NormalMappingAndTransparencyWalkOnlyTheListGiven) {
     EXPECT_TRUE(state.transparency);
 }
 
+// Objects built after F6 or F9 (the classical room's) must start as the toggles stand, so that the next press
+// moves them the same way as everything else.
+TEST_F(ControlsTest, FreshObjectsStartInTheCurrentToggleState) {
+    struct Case {
+        bool normalMapping, transparency;
+        float alpha, alternateAlpha;
+    };
+    const Case cases[] = {{true, true, 0.7f, 1.0f}, {false, true, 0.7f, 1.0f}, {true, false, 1.0f, 0.7f},
+                          {false, false, 1.0f, 0.7f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "normal mapping " << c.normalMapping << ", transparency " << c.transparency);
+        state.reset();
+        state.normalMapping = c.normalMapping;
+        state.transparency = c.transparency;
+        SceneObject opaque(nullptr, nullptr, nullptr, nullptr, 1.0f, 0);
+        SceneObject translucent(nullptr, nullptr, nullptr, nullptr, 1.0f, 0);
+        translucent.alpha = 0.7f;
+        std::vector<SceneObject*> fresh = {&opaque, &translucent};
+        matchToggleState(fresh);
+        EXPECT_EQ(opaque.normalMappingOn, c.normalMapping);
+        EXPECT_EQ(translucent.normalMappingOn, c.normalMapping);
+        EXPECT_FLOAT_EQ(opaque.alpha, 1.0f);
+        EXPECT_FLOAT_EQ(translucent.alpha, c.alpha);
+        EXPECT_FLOAT_EQ(translucent.alternateAlpha, c.alternateAlpha);
+
+        // The next F9 turns the translucent object and the toggle the same way.
+        tap(GLFW_KEY_F9, fresh);
+        EXPECT_EQ(state.transparency, translucent.alpha != 1.0f);
+    }
+}
+
 TEST_F(ControlsTest, HelpFpsAndCountKeysReplaceAShownMessage) {
     tap(GLFW_KEY_F9);
     EXPECT_EQ(state.toggleMessageId, 6);

@@ -80,6 +80,37 @@ TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom
     EXPECT_NE(pixelAt(0.02f, 0.02f), corner);
 }
 
+// F6 and F9 switched off in the rock room hold in the classical room: its tiles start opaque and without
+// normal mapping, and the next F9 makes them and the toggle translucent together.
+TEST_F(GameFlowTest, ToggleStateCarriesIntoTheClassicalRoom) {
+    for (int key : {GLFW_KEY_F6, GLFW_KEY_F9}) {
+        keys.press(key);
+        frames(2);
+        keys.release(key);
+        frames(1);
+    }
+    ASSERT_FALSE(state.normalMapping);
+    ASSERT_FALSE(state.transparency);
+    state.roomSwitchPending = true;
+    frames(1);
+    ASSERT_EQ(game.information->stage, 1);
+
+    std::vector<SceneObject*> translucentTiles;
+    for (SceneObject* object : state.activeObjects) {
+        EXPECT_FALSE(object->normalMappingOn);
+        EXPECT_FLOAT_EQ(object->alpha, 1.0f);
+        if (object->alternateAlpha != 1.0f) translucentTiles.push_back(object);
+    }
+    EXPECT_EQ(translucentTiles.size(), 5u);
+
+    keys.press(GLFW_KEY_F9);
+    frames(2);
+    keys.release(GLFW_KEY_F9);
+    frames(1);
+    EXPECT_TRUE(state.transparency);
+    for (SceneObject* tile : translucentTiles) EXPECT_FLOAT_EQ(tile->alpha, 0.7f);
+}
+
 TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAtTheEndOfTheFrame) {
     SceneObject* bad = notesOfKind(BadNote).front();
     Player* player = game.activePlayer();
