@@ -13,6 +13,8 @@
 namespace {
 
 /// No vertex joining: every face keeps its own vertices, which the collision triangles rely on.
+constexpr GLuint ColorLocation = 4;
+
 const unsigned importFlags = aiProcess_CalcTangentSpace | aiProcess_Triangulate | aiProcess_GenNormals |
                              aiProcess_FlipUVs;
 
@@ -91,7 +93,7 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
             colors.push_back(mesh->mColors[0][v].g);
             colors.push_back(mesh->mColors[0][v].b);
         }
-        colorBuffer = uploadAttribute(4, 3, colors);
+        colorBuffer = uploadAttribute(ColorLocation, 3, colors);
     }
 
     if (mesh->HasFaces()) {
@@ -155,6 +157,10 @@ Mesh::~Mesh() {
 
 void Mesh::draw() const {
     for (const MeshEntry* entry : entries) {
+        // Every program multiplies by "color"; a model without a colour set would read GL's constant default
+        // (0, 0, 0, 1) and draw black. The constant is context state, and left undefined by any draw that had
+        // the array enabled, so it is set again for each entry that needs it.
+        if (entry->colorBuffer == 0) glVertexAttrib4f(ColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
         glBindVertexArray(entry->vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(entry->drawCount), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);

@@ -35,6 +35,7 @@ public:
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
 
+    /// Entries without a colour set draw with the colour white, so their texture shows as it is.
     void draw() const;
     /// Per-axis maximum of the entries' sizes; (0, 0, 0) without entries.
     btVector3 size() const;

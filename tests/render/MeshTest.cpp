@@ -145,6 +145,39 @@ TEST_F(MeshTest, MissingFilePrintsOnStdoutAndLeavesAnEmptyMesh) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Every program multiplies its texture by "color": a model without a colour set must not come out black,
+// whatever constant an earlier draw left for that attribute.
+TEST_F(MeshTest, ModelWithoutVertexColoursDrawsWhite) {
+    const std::string path = testsupport::scratchDir() + "/plain.dae";
+    testsupport::writeBoxModel(path, {{glm::vec3(-0.5f), glm::vec3(0.5f)}}, false);
+    Mesh mesh(path);
+    ASSERT_EQ(mesh.getEntries().size(), 1u);
+    ASSERT_EQ(mesh.getEntries()[0]->colorBuffer, 0u);
+
+    const std::string base = testsupport::scratchDir() + "/vertexColour";
+    testsupport::writeFile(base + ".vs",
+                           "#version 330 core\nin vec3 position;\nin vec3 color;\nout vec3 c;\n"
+                           "void main() { c = color; gl_Position = vec4(position, 1.0); }\n");
+    testsupport::writeFile(base + ".fs",
+                           "#version 330 core\nin vec3 c;\nout vec4 o;\nvoid main() { o = vec4(c, 1.0); }\n");
+    Shader shader(base);
+    glUseProgram(shader.program);
+    glViewport(0, 0, 16, 16);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glClearColor(0.5f, 0.5f, 0.5f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glVertexAttrib4f(4, 0.0f, 0.0f, 0.0f, 1.0f);  // the constant GL starts with
+    mesh.draw();
+    unsigned char centre[4] = {0, 0, 0, 0};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+    EXPECT_EQ(centre[0], 255);
+    EXPECT_EQ(centre[1], 255);
+    EXPECT_EQ(centre[2], 255);
+    glUseProgram(0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(MeshTest, DrawDrawsEveryEntryAndLeavesNoVertexArrayBound) {
     Mesh mesh(model({{glm::vec3(0.0f), glm::vec3(1.0f)}, {glm::vec3(1.0f), glm::vec3(2.0f)},
                      {glm::vec3(-1.0f), glm::vec3(0.0f)}}));

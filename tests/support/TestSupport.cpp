@@ -66,7 +66,7 @@ void writeFile(const std::string& path, const std::string& content) {
 }
 
 namespace {
-aiMesh* makeBox(const glm::vec3& lo, const glm::vec3& hi) {
+aiMesh* makeBox(const glm::vec3& lo, const glm::vec3& hi, bool vertexColours) {
     // Each face gets its own four corners split into two triangles, as the game's importer sees them.
     static const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
     auto corner = [&](int i) {
@@ -80,7 +80,7 @@ aiMesh* makeBox(const glm::vec3& lo, const glm::vec3& hi) {
     mesh->mNormals = new aiVector3D[36];
     mesh->mTextureCoords[0] = new aiVector3D[36];
     mesh->mNumUVComponents[0] = 2;
-    mesh->mColors[0] = new aiColor4D[36];
+    if (vertexColours) mesh->mColors[0] = new aiColor4D[36];
     mesh->mNumFaces = 12;
     mesh->mFaces = new aiFace[12];
     static const int tri[6] = {0, 1, 2, 0, 2, 3};
@@ -94,7 +94,7 @@ aiMesh* makeBox(const glm::vec3& lo, const glm::vec3& hi) {
             mesh->mVertices[v] = corner(faces[f][tri[k]]);
             mesh->mNormals[v] = n;
             mesh->mTextureCoords[0][v] = aiVector3D(uv[tri[k]][0], uv[tri[k]][1], 0);
-            mesh->mColors[0][v] = aiColor4D(1, 1, 1, 1);
+            if (vertexColours) mesh->mColors[0][v] = aiColor4D(1, 1, 1, 1);
         }
         for (int t = 0; t < 2; ++t) {
             aiFace& face = mesh->mFaces[f * 2 + t];
@@ -107,7 +107,8 @@ aiMesh* makeBox(const glm::vec3& lo, const glm::vec3& hi) {
 }
 }  // namespace
 
-void writeBoxModel(const std::string& path, const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes) {
+void writeBoxModel(const std::string& path, const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes,
+                   bool vertexColours) {
     aiScene scene;
     scene.mRootNode = new aiNode();
     scene.mNumMaterials = 1;
@@ -118,7 +119,7 @@ void writeBoxModel(const std::string& path, const std::vector<std::pair<glm::vec
     scene.mRootNode->mNumMeshes = scene.mNumMeshes;
     scene.mRootNode->mMeshes = new unsigned[boxes.size()];
     for (size_t i = 0; i < boxes.size(); ++i) {
-        scene.mMeshes[i] = makeBox(boxes[i].first, boxes[i].second);
+        scene.mMeshes[i] = makeBox(boxes[i].first, boxes[i].second, vertexColours);
         scene.mRootNode->mMeshes[i] = static_cast<unsigned>(i);
     }
     Assimp::Exporter exporter;

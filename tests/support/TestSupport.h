@@ -17,9 +17,10 @@ std::string scratchDir();
 /// Writes a whole file.
 void writeFile(const std::string& path, const std::string& content);
 
-/// One axis-aligned box (12 triangles, 36 vertices, white vertex colours) per entry of `boxes`, written as
-/// COLLADA with Assimp's exporter; each pair is (min corner, max corner).
-void writeBoxModel(const std::string& path, const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes);
+/// One axis-aligned box (12 triangles, 36 vertices, white vertex colours unless `vertexColours` is false) per
+/// entry of `boxes`, written as COLLADA with Assimp's exporter; each pair is (min corner, max corner).
+void writeBoxModel(const std::string& path, const std::vector<std::pair<glm::vec3, glm::vec3>>& boxes,
+                   bool vertexColours = true);
 
 /// Writes a PNG of `components` channels (1 grey, 3 RGB, 4 RGBA) filled with `value` in every channel.
 void writePng(const std::string& path, int width, int height, int components, unsigned char value);
