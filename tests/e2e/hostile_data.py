@@ -6,19 +6,26 @@ that the files loaded only at the room switch are read too. Each case must print
 loader's stream and keep running to the last frame without a crash or a sanitizer report; only the font stops the
 game, with status 1.
 
+Then damaged copies of valid files and odd file-system entries, for a representative file of each loader: the
+first half of a file, a zero-byte file, a folder in the file's place, an image whose header claims a huge size,
+a model whose indices point past its vertices. These only load, so they play a short run with an early switch.
+
 Usage: hostile_data.py <game folder> [--shard K/N]   (needs DISPLAY: run it through scripts/xvfb-exec.sh)
 Of the two cinema image sequences only the first, a middle and the last frame are taken (they share one
 loading routine); TW_HOSTILE_ALL=1 takes every frame. TW_HOSTILE_ONLY=<regex> keeps the files it matches
-(to replay one failing case). TW_HOSTILE_FRAMES sets the frames of each run (default 300).
+(to replay one failing case; it is matched against "<case> <file>" too, e.g. "^truncated"). TW_HOSTILE_FRAMES
+sets the frames of each missing/garbage run (default 300).
 """
 import os
 import random
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 FRAMES = int(os.environ.get("TW_HOSTILE_FRAMES", "300"))
 SWITCH_AT = FRAMES // 2
@@ -27,6 +34,42 @@ SEQUENCE_FRAME = re.compile(r"^(.*) \((\d+)\)\.JPG$")
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
 # No image, model, sound or font format starts like this, so the garbage is never read as a valid file.
 GARBAGE_PREFIX = b"this is not a game file\x00\xff\xfe"
+# The damaged files only need loading; the switch at frame 11 reaches the classical room's loaders too.
+DAMAGE_FRAMES = 30
+DAMAGE_SWITCH_AT = 10
+
+# (case, file): representatives of every loader, loaded at start, at the room switch or for a sound.
+DAMAGE_CASES = [
+    ("truncated", "res/BLENDER/Guitar/guitar.dae"),
+    ("truncated", "res/BLENDER/Classic_Map/cello.dae"),
+    ("truncated", "res/BLENDER/Character/characterTexture.png"),
+    ("truncated", "res/BLENDER/NormalMapping/trompete.png"),
+    ("truncated", "res/BLENDER/Skybox/rockconcert.jpg"),
+    ("truncated", "res/sounds/rock-room.mp3"),
+    ("truncated", "res/sounds/jump.wav"),
+    ("empty", "res/BLENDER/Noten/goodnote1.dae"),
+    ("empty", "res/BLENDER/Noten/noteTexture.png"),
+    ("empty", "res/BLENDER/Skybox/concerthall.jpg"),
+    ("empty", "res/sounds/collectNote.wav"),
+    ("empty", "res/sounds/rock-room.mp3"),
+    ("empty", "shader/lightning.fs"),
+    ("empty", "res/SHOWG.ttf"),
+    ("directory", "res/BLENDER/Character/player.dae"),
+    ("directory", "res/BLENDER/Guitar/guitartexture.jpg"),
+    ("directory", "res/BLENDER/GUI/backgroundMenu.png"),
+    ("directory", "res/sounds/jump.wav"),
+    ("directory", "shader/textureShader.vs"),
+    ("directory", "res/SHOWG.ttf"),
+    ("huge", "res/BLENDER/Gameinformation/helpScreenTexture.png"),
+    ("huge", "res/BLENDER/NormalMapping/wood_surface.jpg"),
+    ("huge", "res/BLENDER/AnimatedTexture/ClassicConcert/classic_concert (1).JPG"),
+    ("bad indices", "res/BLENDER/Noten/goodnote2.dae"),
+    ("bad indices", "res/BLENDER/Classic_Map/surfaces/surface1.dae"),
+]
+
+# Where a damaged file still holds a usable start, its loader takes what is there and says nothing: the first
+# half of an MP3 or a WAV is a shorter sound. (case, extension) -> None for "no diagnostic expected".
+DAMAGE_LOADS_QUIETLY = {("truncated", ".mp3"), ("truncated", ".wav")}
 
 
 def expectations(rel, case):
@@ -78,9 +121,9 @@ def list_files(game, every_frame):
     return [f for f in files if not SEQUENCE_FRAME.match(f) or f in keep]
 
 
-def run_game(scratch):
-    cmd = ["./tonalwayfarer-autopilot", "--frames", str(FRAMES), "--size", "320", "240",
-           "--switch-at", str(SWITCH_AT)]
+def run_game(scratch, frames=FRAMES, switch_at=SWITCH_AT):
+    cmd = ["./tonalwayfarer-autopilot", "--frames", str(frames), "--size", "320", "240",
+           "--switch-at", str(switch_at)]
     try:
         p = subprocess.run(cmd, cwd=scratch, capture_output=True, timeout=RUN_TIMEOUT)
         return p.returncode, p.stdout.decode(errors="replace"), p.stderr.decode(errors="replace")
@@ -90,7 +133,7 @@ def run_game(scratch):
         return "timeout", out, err
 
 
-def judge_run(status, out, err, stops_with_status_1):
+def judge_run(status, out, err, stops_with_status_1, frames=FRAMES, switch_at=SWITCH_AT):
     """Problems with how the run ended, as a list of texts (empty when it ended as it must)."""
     problems = []
     if status == "timeout":
@@ -107,11 +150,11 @@ def judge_run(status, out, err, stops_with_status_1):
         return problems
     lines = out.strip().splitlines()
     last = lines[-1] if lines else ""
-    if not re.match(r"^NOT won after %d frames" % FRAMES, last):
-        problems.append("did not play all %d frames (last line: %r)" % (FRAMES, last))
+    if not re.match(r"^NOT won after %d frames" % frames, last):
+        problems.append("did not play all %d frames (last line: %r)" % (frames, last))
     elif status != 1:
         problems.append("status %s after the frames" % status)
-    if "frame %d: room switch" % (SWITCH_AT + 1) not in out:
+    if "frame %d: room switch" % (switch_at + 1) not in out:
         problems.append("the classical room was not reached")
     return problems
 
@@ -119,6 +162,84 @@ def judge_run(status, out, err, stops_with_status_1):
 def garbage_for(rel, size):
     rng = random.Random(rel)
     return GARBAGE_PREFIX + rng.randbytes(max(64, min(size, 65536)))
+
+
+def png_claiming(width, height):
+    """A PNG signature and header for width x height RGBA, then a few bytes of image data and the end."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\x00" * 64)) +
+            chunk(b"IEND", b""))
+
+
+def jpeg_claiming(original, width, height):
+    """The original baseline JPEG with the size in its frame header replaced (16 bits a side is JPEG's limit)."""
+    at = original.find(b"\xff\xc0")
+    if at < 0:
+        raise ValueError("no baseline frame header")
+    size_at = at + 5  # marker (2), length (2), precision (1), then height and width
+    return original[:size_at] + struct.pack(">HH", height, width) + original[size_at + 4:]
+
+
+def indices_past_vertices(original):
+    """The COLLADA file with every primitive's indices moved a million past the end of its arrays."""
+    text = original.decode()
+    shifted = re.sub(r"<p>([^<]*)</p>",
+                     lambda m: "<p>" + " ".join(str(int(i) + 1000000) for i in m.group(1).split()) + "</p>", text)
+    if shifted == text:
+        raise ValueError("no primitive indices")
+    return shifted.encode()
+
+
+def damage(case, original_path, target):
+    """Puts the damaged version of the file at original_path (already moved away) at target."""
+    if case == "directory":
+        os.mkdir(target)
+        return
+    with open(original_path, "rb") as f:
+        original = f.read()
+    if case == "truncated":
+        data = original[:len(original) // 2]
+    elif case == "empty":
+        data = b""
+    elif case == "huge":
+        data = png_claiming(100000, 100000) if target.endswith(".png") else jpeg_claiming(original, 65535, 65535)
+    elif case == "bad indices":
+        data = indices_past_vertices(original)
+    else:
+        raise ValueError(case)
+    with open(target, "wb") as f:
+        f.write(data)
+
+
+def run_damage_case(scratch, rel, case):
+    loader, stream, wanted, unwanted = expectations(rel, case)
+    quiet = (case, os.path.splitext(rel)[1]) in DAMAGE_LOADS_QUIETLY
+    if quiet:
+        wanted = []
+        unwanted = ["Unable to load sound: ./" + rel]
+    target = os.path.join(scratch, rel)
+    hidden = target + ".hostile-original"
+    os.rename(target, hidden)
+    try:
+        damage(case, hidden, target)
+        status, out, err = run_game(scratch, DAMAGE_FRAMES, DAMAGE_SWITCH_AT)
+    finally:
+        if os.path.isdir(target):
+            os.rmdir(target)
+        elif os.path.exists(target):
+            os.remove(target)
+        os.rename(hidden, target)
+    problems = judge_run(status, out, err, loader == "font", DAMAGE_FRAMES, DAMAGE_SWITCH_AT)
+    text = out if stream == "stdout" else err
+    for w in wanted:
+        if (w.search(text) is None) if isinstance(w, re.Pattern) else (w not in text):
+            problems.append("no %r on %s" % (getattr(w, "pattern", w), stream))
+    for u in unwanted:
+        if u in out + err:
+            problems.append("unexpected %r" % u)
+    return problems, out, err
 
 
 def run_case(scratch, rel, case):
@@ -167,6 +288,8 @@ def main():
     files = files[shard::shards]
     unknown = [f for f in files if expectations(f, "missing") is None]
     cases = [(f, c) for f in files if f not in unknown for c in ("missing", "garbage")]
+    damaged = [(c, f) for c, f in DAMAGE_CASES if not only or re.search(only, c + " " + f)]
+    damaged = damaged[shard::shards]
 
     passed = failed = 0
     started = time.monotonic()
@@ -190,6 +313,23 @@ def main():
         for rel, case in cases:
             t0 = time.monotonic()
             problems, out, err = run_case(scratch, rel, case)
+            took = time.monotonic() - t0
+            if problems:
+                failed += 1
+                print("FAILED: %s %s (%.1f s): %s" % (case, rel, took, "; ".join(problems)))
+                for l in (out.strip().splitlines()[-8:] + err.strip().splitlines()[-25:]):
+                    print("    " + l)
+            else:
+                passed += 1
+                print("ok: %s %s (%.1f s)" % (case, rel, took))
+            sys.stdout.flush()
+        for case, rel in damaged:
+            t0 = time.monotonic()
+            if not os.path.exists(os.path.join(scratch, rel)):
+                failed += 1
+                print("FAILED: %s %s: the game data has no such file" % (case, rel))
+                continue
+            problems, out, err = run_damage_case(scratch, rel, case)
             took = time.monotonic() - t0
             if problems:
                 failed += 1
