@@ -4,10 +4,12 @@
 
 #include "UiSupport.h"
 #include "core/Input.h"
+#include "core/QuitSignal.h"
 #include "view/Camera.h"
 
 #include <GLFW/glfw3.h>
 
+#include <csignal>
 #include <filesystem>
 #include <vector>
 
@@ -28,6 +30,7 @@ struct MenuProbe {
     Camera* camera = nullptr;
     int enterOnPass = -1;
     int closeOnPass = -1;
+    int signalOnPass = -1;  ///< SIGTERM arrives during this pass
     std::vector<Pass> passes;
 };
 MenuProbe* probe = nullptr;
@@ -38,6 +41,7 @@ int watchMenu(GLFWwindow* window, int key) {
     probe->passes.push_back({probe->target->at(0, 0), probe->target->at(-9.5f, -6.5f), probe->camera->position()});
     int pass = static_cast<int>(probe->passes.size());
     if (pass == probe->closeOnPass) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    if (pass == probe->signalOnPass) std::raise(SIGTERM);
     return pass == probe->enterOnPass ? GLFW_PRESS : GLFW_RELEASE;
 }
 
@@ -102,6 +106,18 @@ TEST_F(StartMenuTest, ClosingTheWindowEndsTheMenuOnTheSamePass) {
     probeState.closeOnPass = 2;
     EXPECT_FALSE(runMenu());
     EXPECT_EQ(probeState.passes.size(), 2u);
+}
+
+// `timeout` or Ctrl+C while the menu waits for Enter: the menu ends after that pass, as if the window closed.
+TEST_F(StartMenuTest, QuitSignalEndsTheMenuOnTheSamePass) {
+    installQuitSignalHandlers();
+    probeState.signalOnPass = 2;
+    EXPECT_FALSE(runMenu());
+    EXPECT_EQ(probeState.passes.size(), 2u);
+    EXPECT_TRUE(quitSignalled());
+    clearQuitSignal();
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(StartMenuTest, WindowAlreadyClosingShowsNoPass) {
