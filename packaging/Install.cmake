@@ -48,8 +48,8 @@ foreach(size 48 128 256)
           RENAME tonalwayfarer.png)
 endforeach()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION share/doc/tonalwayfarer)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION share/doc/tonalwayfarer
-        RENAME changelog.Debian.gz)
+# A native package (no Debian revision in its version) keeps a plain changelog.gz.
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION share/doc/tonalwayfarer)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tonalwayfarer)
@@ -57,13 +57,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_CONTACT "Tonalwayfarer developers <tonalwayfarer@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D game: collect the golden notes of two concert rooms")
+# CPack puts the summary first and indents the rest itself; an empty line becomes the paragraph mark.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "3D game: collect the golden notes of two concert rooms\n\
- Steer a little vehicle through a rock stage built on a giant guitar and a\n\
- classical hall on a giant cello, collect the ten golden notes of each room,\n\
- keep away from the bad ones and reach the room's goal. Keyboard or gamepad.\n\
- .\n\
- The game needs OpenGL 3.3.")
+    "Steer a little vehicle through a rock stage built on a giant guitar and a
+classical hall on a giant cello, collect the ten golden notes of each room,
+keep away from the bad ones and reach the room's goal. Keyboard or gamepad.
+
+The game needs OpenGL 3.3.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -27,7 +27,8 @@ const char* const Usage =
     "\n"
     "Keys: W/S drive, A/D turn, Space jump, R switch vehicle, 1/2 follow/free camera, F1 help, Esc quit.\n"
     "A gamepad works too: left stick or d-pad drive and turn, south button jump, west button switch vehicle,\n"
-    "Start confirms the menu, Back shows or hides the help, the right stick looks around in the free camera.\n";
+    "Start confirms the menu, Back shows or hides the help, the left and right shoulder buttons pick the\n"
+    "follow or the free camera, the right stick looks around in the free camera.\n";
 
 /// Answered before anything else so that a packager or a player at a terminal gets the text without a
 /// display; only the lone argument counts, every other command line starts the game as it always did.
