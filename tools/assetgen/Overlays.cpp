@@ -107,9 +107,9 @@ Image helpTexture(TextRenderer& text) {
     };
     column(left, 9, 40);
     column(right, 8, 540);
-    text.draw(img, "Gamepad: left stick or d-pad drive and turn, south button jump, west button switch,",
+    text.draw(img, "Gamepad: left stick or d-pad drive, south button jumps, west button switches,",
               g.x(512), g.y(636), g.size(21), soft, 1);
-    text.draw(img, "Start starts, Back shows this help, LB / RB follow / free camera, right stick looks around",
+    text.draw(img, "Start starts, Back: help, LB / RB: follow / free camera, right stick looks",
               g.x(512), g.y(664), g.size(21), soft, 1);
     text.draw(img, "Press F1 (Back) to close this panel", g.x(512), g.y(700), g.size(24), soft, 1);
     return img;
