@@ -1,10 +1,13 @@
 # Tonalwayfarer: every target installs what it needs first (Debian packages, only when missing).
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
+# What an installed game is made of; the test programs are not needed for it.
+INSTALLED_TARGETS = tonalwayfarer assets shaders icons packaging_files
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER)
 
-.PHONY: build run test bench demo clean
+.PHONY: build run test bench demo install package pictures clean
 
 build:
 	@scripts/install-deps.sh build
@@ -36,6 +39,28 @@ demo:
 	@$(CONFIGURE) -DTW_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@scripts/demo.sh $(BUILD)
+
+# The Debian games layout: $(PREFIX)/games/tonalwayfarer and its data in $(PREFIX)/share/games/tonalwayfarer.
+install:
+	@scripts/install-deps.sh build
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(INSTALLED_TARGETS)
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# build/tonalwayfarer_<version>_amd64.deb, its Depends computed from the shared libraries by dpkg-shlibdeps.
+package:
+	@scripts/install-deps.sh build package
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(INSTALLED_TARGETS)
+	@cd $(BUILD) && cpack -G DEB
+	@echo "Packaged: $$(ls $(BUILD)/tonalwayfarer_*_amd64.deb) (install it with 'apt install ./$$(ls $(BUILD)/tonalwayfarer_*_amd64.deb)')"
+
+# The README's pictures: the menu and each room, as the autopilot sees them, small enough to commit.
+pictures:
+	@scripts/install-deps.sh build pictures
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target $(INSTALLED_TARGETS) tonalwayfarer-autopilot
+	@scripts/pictures.sh $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, and only when one is missing, so a second run is instant.
-# Usage: scripts/install-deps.sh build|test|bench|demo
+# Usage: scripts/install-deps.sh build|test|bench|demo|package|pictures
 set -euo pipefail
 
 build_pkgs=(build-essential cmake pkg-config libglfw3-dev libglew-dev libglm-dev libassimp-dev libstb-dev
             libfreetype-dev libbullet-dev libsdl2-mixer-dev libasound2-dev libmp3lame-dev fonts-dejavu-core)
-test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils mesa-utils libgl1-mesa-dri)
+test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils mesa-utils libgl1-mesa-dri
+           dpkg-dev file lintian desktop-file-utils appstream)
+package_pkgs=(dpkg-dev file)
+pictures_pkgs=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
 bench_pkgs=(xvfb xauth libbenchmark-dev libgl1-mesa-dri)
 demo_pkgs=(xvfb xauth ffmpeg imagemagick libgl1-mesa-dri)
 
@@ -16,6 +19,8 @@ for set in "$@"; do
     test) wanted+=("${test_pkgs[@]}") ;;
     bench) wanted+=("${bench_pkgs[@]}") ;;
     demo) wanted+=("${demo_pkgs[@]}") ;;
+    package) wanted+=("${package_pkgs[@]}") ;;
+    pictures) wanted+=("${pictures_pkgs[@]}") ;;
     *) echo "install-deps: unknown set '$set'" >&2; exit 2 ;;
   esac
 done

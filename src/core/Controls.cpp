@@ -17,6 +17,8 @@ namespace {
 constexpr float MessageSeconds = 1.0f;
 constexpr float FlySpeed = 5.0f;
 constexpr float MouseSensitivity = 0.001f;
+/// Radians per second with the right stick all the way over: a half turn in about one and a half seconds.
+constexpr float StickLookSpeed = 2.0f;
 constexpr float ZoomPerScroll = 0.002f;
 constexpr float MinFieldOfView = 44.3f;
 constexpr float MaxFieldOfView = 45.0f;
@@ -130,6 +132,11 @@ void applyCameraControls(Camera& camera, Display* display) {
         camera.yaw += static_cast<float>(x) * MouseSensitivity;
         camera.pitch = clampPitch(camera.pitch + static_cast<float>(y) * MouseSensitivity, camera.maxPitch);
         glfwSetCursorPos(window, 0.0, 0.0);
+        // A stick holds a position rather than moving by a distance, so it turns at a rate over the frame time.
+        float stickX = 0.0f, stickY = 0.0f;
+        pollLookStick(window, &stickX, &stickY);
+        camera.yaw += stickX * StickLookSpeed * dt;
+        camera.pitch = clampPitch(camera.pitch + stickY * StickLookSpeed * dt, camera.maxPitch);
     }
 
     // The zoom keeps moving by the whole wheel total each frame until it meets a limit.

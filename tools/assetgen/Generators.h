@@ -14,6 +14,8 @@ void generateScenery(Output& out);
 void generateCinemaFrames(Output& out);
 void generateOverlays(Output& out);
 void generateSounds(Output& out);
+/// The desktop menu's icons, one "tonalwayfarer-<size>.png" per size; not part of "res".
+void writeApplicationIcons(Output& out, const std::vector<int>& sizes);
 
 /// Pictures shared between a model's texture and its overlay icon.
 Image plectrumArt(int size);

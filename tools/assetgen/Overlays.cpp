@@ -100,14 +100,18 @@ Image helpTexture(TextRenderer& text) {
                          {"F8", "rendered objects"}, {"F9", "transparency"}};
     auto column = [&](const Row* rows, int count, float x) {
         for (int i = 0; i < count; ++i) {
-            float y = 230 + i * 50.0f;
+            float y = 222 + i * 45.0f;
             text.draw(img, rows[i].key, g.x(x + 120), g.y(y), g.size(28), gold, 2);
             text.draw(img, rows[i].action, g.x(x + 140), g.y(y), g.size(26), white, 0);
         }
     };
     column(left, 9, 40);
     column(right, 8, 540);
-    text.draw(img, "Press F1 to close this panel", g.x(512), g.y(690), g.size(24), soft, 1);
+    text.draw(img, "Gamepad: left stick or d-pad drive, south button jumps, west button switches,",
+              g.x(512), g.y(636), g.size(21), soft, 1);
+    text.draw(img, "Start starts, Back: help, LB / RB: follow / free camera, right stick looks",
+              g.x(512), g.y(664), g.size(21), soft, 1);
+    text.draw(img, "Press F1 (Back) to close this panel", g.x(512), g.y(700), g.size(24), soft, 1);
     return img;
 }
 
@@ -164,6 +168,19 @@ Image menuBackground(TextRenderer& text) {
     return img;
 }
 }  // namespace
+
+void writeApplicationIcons(Output& out, const std::vector<int>& sizes) {
+    // The plectrum is the first goal and the item icon the player sees lit first: the menu entry shows the
+    // same pick, on a tile with rounded corners as desktop icon themes draw theirs.
+    for (int size : sizes) {
+        Image img = plectrumIcon(size);
+        Image tile(size, size, glm::vec4(0, 0, 0, 0));
+        roundedPanel(tile, glm::vec4(1, 1, 1, 1), size * 0.18f);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) img.at(x, y).a *= tile.at(x, y).a;
+        out.png("tonalwayfarer-" + std::to_string(size) + ".png", img);
+    }
+}
 
 void generateOverlays(Output& out) {
     TextRenderer text(out.fontPath);

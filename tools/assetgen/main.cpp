@@ -1,8 +1,10 @@
 // assetgen: writes the game's whole "res" folder from code. Usage: assetgen <output folder> [font file]
+//           assetgen --icons <output folder>   writes the desktop icons (48, 128 and 256 pixels) instead
 // Same program, same bytes: what it writes never depends on the clock or on an unseeded random source.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "Generators.h"
 
@@ -14,6 +16,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     Output out;
+    if (std::string(argv[1]) == "--icons" && argc > 2) {
+        out.root = argv[2];
+        writeApplicationIcons(out, {48, 128, 256});
+        return out.ok ? 0 : 1;
+    }
     out.root = argv[1];
     out.fontPath = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 

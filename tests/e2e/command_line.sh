@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# --help and --version: their text on stdout, status 0, no window (no display is given). Any other command line
+# still starts the game, which without a display ends with status 1 as it always did.
+# Usage: command_line.sh <game executable> <version>
+set -u
+game=$1
+version=$2
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+passed=0
+failed=0
+check() {  # check <name> <command...>
+  local name=$1; shift
+  if "$@"; then passed=$((passed + 1)); echo "ok: $name"; else failed=$((failed + 1)); echo "FAILED: $name"; fi
+}
+run() {  # run <arguments...>: stdout, stderr and status of the game without a display
+  env -u DISPLAY -u WAYLAND_DISPLAY "$game" "$@" >"$out/stdout" 2>"$out/stderr"
+  status=$?
+}
+
+run --version
+check "--version ends with status 0" test "$status" = 0
+check "--version prints the name and the project's version" test "$(cat "$out/stdout")" = "tonalwayfarer $version"
+check "--version writes nothing on stderr" test ! -s "$out/stderr"
+
+run --help
+check "--help ends with status 0" test "$status" = 0
+check "--help prints the usage line" grep -q '^Usage: tonalwayfarer \[width height fullscreen refreshrate\]$' "$out/stdout"
+check "--help names both options" grep -q -- '--help | --version' "$out/stdout"
+check "--help writes nothing on stderr" test ! -s "$out/stderr"
+
+# These are not requests for information: the game tries to open its window and cannot.
+for args in "--help extra" "--version 1 2 3" "-h" "--HELP" "help"; do
+  # shellcheck disable=SC2086
+  run $args
+  check "'$args' starts the game as before (status 1 without a display)" test "$status" = 1
+  check "'$args' prints no usage" test ! -s "$out/stdout" -o -z "$(grep Usage "$out/stdout")"
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
