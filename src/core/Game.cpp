@@ -19,6 +19,7 @@
 #include "render/ParticleSystem.h"
 #include "render/Shader.h"
 #include "render/ShadowLight.h"
+#include "render/Texture.h"
 #include "scene/Player.h"
 #include "scene/SkySphere.h"
 #include "ui/GameInformation.h"
@@ -168,13 +169,18 @@ void Game::frame() {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture);
 
-    drawSky();
+    // Most of the sky is hidden behind the stage: without particles to blend over it this frame it is drawn
+    // after the opaque objects instead, and the depth test lets it through only where nothing covers it.
+    const bool skyAfterOpaque = !referencePasses && !particlesDrawnThisFrame();
+    if (!skyAfterOpaque) drawSky();
     mark("sky");
     drawParticleBursts();
     mark("particles");
     drawActiveWheels();
     opaquePass();
     mark("opaque");
+    if (skyAfterOpaque) drawSky();  // the sky step, deferred
+    mark("late sky");
     transparentPass();
     mark("translucent");
     drawOverlay();
@@ -212,23 +218,21 @@ void Game::shadowPass() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
     glUseProgram(0);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(depthShader->program);
     const glm::mat4 depthVP = light->viewProjection();
     camera->setLightViewProjection(depthVP);
+    shadowMap.clearWhole = referencePasses;
 
     // Four wheels whatever the active vehicle is: the droid's middle wheel casts from the four corners too.
+    shadowCasters.clear();
     Player* player = activePlayer();
     const char* sides[2] = {"RIGHT", "LEFT"};
     for (const char* side : sides) {
         player->placeFrontWheel(side);
-        depthUpload(depthVP, player->frontWheel->getModel());
-        player->wheelMesh->draw();
+        shadowCasters.push_back({player->wheelMesh, player->frontWheel->getModel()});
     }
     for (const char* side : sides) {
         player->placeBackWheel(side);
-        depthUpload(depthVP, player->backWheel->getModel());
-        player->wheelMesh->draw();
+        shadowCasters.push_back({player->wheelMesh, player->backWheel->getModel()});
     }
 
     state.renderedObjectCount = 0;
@@ -238,9 +242,16 @@ void Game::shadowPass() {
         if (!camera->sphereInFrustum(object->transform.position, cullingRadius(object))) continue;
         if (object->mesh == hiddenMesh) continue;
         object->syncPosition();
-        depthUpload(depthVP, object->transform.getModel());
         ++state.renderedObjectCount;
-        object->mesh->draw();
+        shadowCasters.push_back({object->mesh, object->transform.getModel()});
+    }
+
+    for (const ShadowCaster& caster : shadowCasters) shadowMap.addCaster(*caster.mesh, depthVP * caster.model);
+    shadowMap.clearForCasters();
+    glUseProgram(depthShader->program);
+    for (const ShadowCaster& caster : shadowCasters) {
+        depthUpload(depthVP, caster.model);
+        caster.mesh->draw();
     }
 }
 
@@ -269,7 +280,25 @@ void Game::followCamera() {
 }
 
 void Game::drawSky() {
-    if (currentRoom.skySphere) currentRoom.skySphere->draw(camera);
+    if (!currentRoom.skySphere) return;
+    setBlending(currentRoom.skySphere->texture);
+    currentRoom.skySphere->draw(camera);
+    glEnable(GL_BLEND);
+}
+
+bool Game::particlesDrawnThisFrame() const {
+    if (state.particleBurstActive && state.particleBurstTimer >= 0.0f) return true;
+    const SceneObject* item = currentRoom.specialItem;
+    return item && (state.allNotesCollected || item->info->alive);
+}
+
+void Game::setBlending(const Texture* texture) {
+    // A draw at full opacity with a texture of full alpha replaces what lies behind it exactly, blended or
+    // not; leaving the blend out spares the renderer reading the target back.
+    if (!referencePasses && texture && texture->opaque)
+        glDisable(GL_BLEND);
+    else
+        glEnable(GL_BLEND);
 }
 
 void Game::drawParticleBursts() {
@@ -307,7 +336,10 @@ void Game::opaquePass() {
         SceneObject* object = objects[i];
         if (object->info->alive) {
             if (object->alpha == 1.0f) {
-                if (object->mesh != hiddenMesh) object->draw(camera);
+                if (object->mesh != hiddenMesh) {
+                    setBlending(object->texture);
+                    object->draw(camera);
+                }
             } else if (camera->sphereInFrustum(object->transform.position, cullingRadius(object))) {
                 ++state.renderedObjectCount;
             }
@@ -320,6 +352,7 @@ void Game::opaquePass() {
             objects.erase(objects.begin() + static_cast<long>(i));
         }
     }
+    glEnable(GL_BLEND);
 }
 
 void Game::transparentPass() {

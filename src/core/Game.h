@@ -4,6 +4,7 @@
 // information overlay, the particle system and the on-screen text.
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "core/OnScreenText.h"
 #include "levels/Room.h"
@@ -20,6 +21,8 @@ class GameInformation;
 class ParticleSystem;
 class Player;
 class SceneObject;
+class Mesh;
+class Texture;
 
 /// Exactly four arguments set width, height, full screen (only "1") and refresh rate through atoi.
 void readCommandLine(int argc, char** argv);
@@ -70,6 +73,10 @@ public:
     bool startConfirmed = false;
     double lastFrameTime = 0.0;
 
+    /// Draws every frame as the game first did (the whole shadow target cleared, the sky first, blending for
+    /// every draw): the reference the picture check holds the faster passes to. Off in play.
+    bool referencePasses = false;
+
     /// Called after each phase of a frame with the phase's name when set (the benchmark's breakdown); null in
     /// normal play.
     void (*phaseDone)(const char* phase) = nullptr;
@@ -90,10 +97,21 @@ private:
     void drawText();
     void drawHelp();
 
+    bool particlesDrawnThisFrame() const;
+    void setBlending(const Texture* texture);
+
     void mark(const char* phase) {
         if (phaseDone) phaseDone(phase);
     }
     void depthUpload(const glm::mat4& depthVP, const glm::mat4& model);
     float cullingRadius(const SceneObject* object) const;
     void releaseCollected(SceneObject* object);
+
+    /// A mesh the shadow pass draws with its model matrix, gathered before the target is cleared so that the
+    /// clear can stay inside what the casters cover.
+    struct ShadowCaster {
+        const Mesh* mesh;  ///< not owned
+        glm::mat4 model;
+    };
+    std::vector<ShadowCaster> shadowCasters;  ///< this frame's; kept to reuse its storage
 };

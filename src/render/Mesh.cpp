@@ -40,8 +40,6 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
     if (mesh->HasPositions() && vertexCount > 0) {
         // The box is grown from the origin, so the size covers the model's origin as well as its vertices:
         // collision boxes and culling radii are centred on the origin, not on the vertices.
-        float lowest[3] = {0.0f, 0.0f, 0.0f};
-        float highest[3] = {0.0f, 0.0f, 0.0f};
         positions.reserve(3 * vertexCount);
         for (unsigned v = 0; v < vertexCount; ++v) {
             const aiVector3D& p = mesh->mVertices[v];
@@ -173,4 +171,14 @@ btVector3 Mesh::size() const {
         for (int axis = 0; axis < 3; ++axis) largest[axis] = std::max(largest[axis], btScalar(entry->size[axis]));
     }
     return largest;
+}
+
+void Mesh::bounds(float lowest[3], float highest[3]) const {
+    for (int axis = 0; axis < 3; ++axis) lowest[axis] = highest[axis] = 0.0f;
+    for (const MeshEntry* entry : entries) {
+        for (int axis = 0; axis < 3; ++axis) {
+            lowest[axis] = std::min(lowest[axis], entry->lowest[axis]);
+            highest[axis] = std::max(highest[axis], entry->highest[axis]);
+        }
+    }
 }

@@ -26,6 +26,8 @@ public:
     GLuint indexBuffer = 0;
     GLuint drawCount = 0;
     float size[3] = {0.0f, 0.0f, 0.0f};  ///< extent of the box holding the vertices and the origin
+    float lowest[3] = {0.0f, 0.0f, 0.0f};   ///< that box's corners in model space
+    float highest[3] = {0.0f, 0.0f, 0.0f};
 };
 
 class Mesh {
@@ -39,6 +41,8 @@ public:
     void draw() const;
     /// Per-axis maximum of the entries' sizes; (0, 0, 0) without entries.
     btVector3 size() const;
+    /// Corners of the model-space box holding every entry's vertices and the origin.
+    void bounds(float lowest[3], float highest[3]) const;
     const std::vector<MeshEntry*>& getEntries() const { return entries; }
 
 private:

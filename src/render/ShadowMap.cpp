@@ -1,6 +1,63 @@
 #include "render/ShadowMap.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include "render/Mesh.h"
+
+namespace {
+/// Texels of slack around a caster's box: rasterised edges and wireframe lines may reach a texel past the
+/// projected corners.
+constexpr int EdgeTexels = 2;
+}  // namespace
+
+void ShadowMap::Region::add(const Region& other) {
+    x0 = std::min(x0, other.x0);
+    y0 = std::min(y0, other.y0);
+    x1 = std::max(x1, other.x1);
+    y1 = std::max(y1, other.y1);
+}
+
+void ShadowMap::addCaster(const Mesh& mesh, const glm::mat4& lightMVP) {
+    float lowest[3], highest[3];
+    mesh.bounds(lowest, highest);
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4 p = lightMVP * glm::vec4(corner & 1 ? highest[0] : lowest[0], corner & 2 ? highest[1] : lowest[1],
+                                                 corner & 4 ? highest[2] : lowest[2], 1.0f);
+        // Behind a perspective eye the box has no sane projection: assume it covers everything.
+        if (!(p.w > 0.0f)) {
+            coming.add(Whole);
+            return;
+        }
+        const glm::vec2 texel = (glm::vec2(p) / p.w * 0.5f + 0.5f) * static_cast<float>(Size);
+        low = glm::min(low, texel);
+        high = glm::max(high, texel);
+    }
+    auto clamp = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(Size))); };
+    const Region box{clamp(std::floor(low.x) - EdgeTexels), clamp(std::floor(low.y) - EdgeTexels),
+                     clamp(std::ceil(high.x) + EdgeTexels), clamp(std::ceil(high.y) + EdgeTexels)};
+    if (box.x0 < box.x1 && box.y0 < box.y1) coming.add(box);
+}
+
+void ShadowMap::clearForCasters() {
+    if (clearWhole) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        previous = Whole;
+    } else {
+        Region dirty = previous;
+        dirty.add(coming);
+        if (dirty.x0 < dirty.x1 && dirty.y0 < dirty.y1) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        previous = coming;
+    }
+    coming = Nothing;
+}
 
 ShadowMap::~ShadowMap() {
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);

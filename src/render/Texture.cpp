@@ -81,6 +81,7 @@ GLuint Texture::loadImage(const std::string& file) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     // Rows go up top row first: texture coordinates are flipped at mesh import instead.
     if (pixels) {
+        for (size_t i = 3; i < static_cast<size_t>(width) * height * 4 && opaque; i += 4) opaque = pixels[i] == 255;
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     } else {
         // A one-pixel stand-in keeps the texture complete, so it samples as a colour instead of undefined.

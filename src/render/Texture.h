@@ -18,10 +18,13 @@ public:
     GLuint* frames = nullptr;  ///< owned, and so are the textures named in it; one per frame of a sequence
     int frameCount = 0;        ///< frames allocated (0 for a single image)
     bool sequence = false;
+    /// Every texel of every image has full alpha: drawn at full opacity it hides what lies behind it, so it
+    /// needs no blending.
+    bool opaque = true;
     std::string path;
 
 private:
-    static GLuint loadImage(const std::string& file);
+    GLuint loadImage(const std::string& file);
 };
 
 /// Sets GL_TEXTURE_MAG_FILTER / MIN_FILTER of the texture bound to GL_TEXTURE_2D from the game-wide pair.

@@ -9,6 +9,8 @@
 //   --shots DIR      saves a screenshot every K frames into DIR
 //   --size W H       window size (default 1200 800)
 //   --trace K        prints the vehicle's position and velocity every K frames
+//   --help-every K   shows the help screen in every K-th frame (pictures of it over the play)
+//   --reference-passes  draws the way the game first did, as the reference for the picture check
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 #include <stb_image_write.h>
@@ -75,16 +77,16 @@ int readKey(GLFWwindow*, int key) { return autopilotKeys().count(key) ? GLFW_PRE
 void usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N] "
-                 "[--shots DIR --every K] [--size W H] [--trace K]\n",
+                 "[--shots DIR --every K] [--size W H] [--trace K] [--help-every K] [--reference-passes]\n",
                  program);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool droid = false, keepPlaying = false, memoryReport = false;
+    bool droid = false, keepPlaying = false, memoryReport = false, referencePasses = false;
     int frameLimit = 60 * 60 * 6;
-    int every = 0, traceEvery = 0, switchAt = -1;
+    int every = 0, traceEvery = 0, switchAt = -1, helpEvery = 0;
     std::string shots;
     std::vector<std::string> size = {"1200", "800"};
     for (int i = 1; i < argc; ++i) {
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
         else if (arg == "--shots" && i + 1 < argc) shots = argv[++i];
         else if (arg == "--every" && i + 1 < argc) every = std::atoi(argv[++i]);
         else if (arg == "--trace" && i + 1 < argc) traceEvery = std::atoi(argv[++i]);
+        else if (arg == "--help-every" && i + 1 < argc) helpEvery = std::atoi(argv[++i]);
+        else if (arg == "--reference-passes") referencePasses = true;
         else if (arg == "--size" && i + 2 < argc) {
             size = {argv[i + 1], argv[i + 2]};
             i += 2;
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
     if (status >= 0) std::exit(status == 0 ? 1 : status);
     autopilotKeys().clear();
     state.showHelp = false;
+    game.referencePasses = referencePasses;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());
     autopilot.traceEvery = traceEvery;
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
         game.phaseDone = photographFinishedFrame;
     }
     autopilot.afterFrame = [&](int frame) {
+        if (helpEvery > 0) state.showHelp = (frame + 1) % helpEvery == 0;
         if (memoryReport && frame % MemoryReportFrames == 0) {
             std::printf("memory at frame %d: %ld KiB resident\n", frame, residentKiB());
             std::fflush(stdout);

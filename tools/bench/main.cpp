@@ -2,7 +2,7 @@
 // (clearing the shadow target and the window, swap and poll), alternated in blocks so that machine noise hits
 // both alike; a breakdown of the frame by phase and room; start-up times and peak memory.
 // Usage: tonalwayfarer-bench [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N]
-//                            [--help-screen]
+//                            [--help-screen] [--reference-passes]
 // The help screen is off unless --help-screen keeps it on, as a player has it until F1.
 // --still N plays to frame N and then measures that one view over and over, with the clock stopped and no key
 // held (nothing moves): a steady figure for comparing two versions of a shader or an asset.
@@ -259,6 +259,7 @@ int main(int argc, char** argv) {
     int every = 0;
     int still = 0;
     bool helpScreen = false;
+    bool referencePasses = false;  ///< the passes as the game first drew them, for a before-and-after figure
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--json" && i + 1 < argc) jsonPath = argv[++i];
@@ -268,10 +269,11 @@ int main(int argc, char** argv) {
         else if (arg == "--every" && i + 1 < argc) every = std::atoi(argv[++i]);
         else if (arg == "--still" && i + 1 < argc) still = std::atoi(argv[++i]);
         else if (arg == "--help-screen") helpScreen = true;
+        else if (arg == "--reference-passes") referencePasses = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N] "
-                         "[--help-screen]\n",
+                         "[--help-screen] [--reference-passes]\n",
                          argv[0]);
             return 2;
         }
@@ -284,6 +286,7 @@ int main(int argc, char** argv) {
     char* gameArgv[] = {argv[0]};
     if (int status = game.startUp(1, gameArgv); status >= 0) return 1;
     state.showHelp = helpScreen;
+    game.referencePasses = referencePasses;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());
     autopilot.begin(false);
