@@ -253,6 +253,7 @@ void Game::shadowPass() {
         depthUpload(depthVP, caster.model);
         caster.mesh->draw();
     }
+    shadowMap.finishCasters();
 }
 
 void Game::clearMainFramebuffer() {

@@ -23,41 +23,62 @@ void ShadowMap::addCaster(const Mesh& mesh, const glm::mat4& lightMVP) {
     float lowest[3], highest[3];
     mesh.bounds(lowest, highest);
     glm::vec2 low(1e30f), high(-1e30f);
+    bool behindEye = false;
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec4 p = lightMVP * glm::vec4(corner & 1 ? highest[0] : lowest[0], corner & 2 ? highest[1] : lowest[1],
                                                  corner & 4 ? highest[2] : lowest[2], 1.0f);
         // Behind a perspective eye the box has no sane projection: assume it covers everything.
         if (!(p.w > 0.0f)) {
-            coming.add(Whole);
-            return;
+            behindEye = true;
+            break;
         }
         const glm::vec2 texel = (glm::vec2(p) / p.w * 0.5f + 0.5f) * static_cast<float>(Size);
         low = glm::min(low, texel);
         high = glm::max(high, texel);
     }
-    auto clamp = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(Size))); };
-    const Region box{clamp(std::floor(low.x) - EdgeTexels), clamp(std::floor(low.y) - EdgeTexels),
-                     clamp(std::ceil(high.x) + EdgeTexels), clamp(std::ceil(high.y) + EdgeTexels)};
-    if (box.x0 < box.x1 && box.y0 < box.y1) coming.add(box);
+    Region covered = Whole;
+    if (!behindEye) {
+        auto clamp = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(Size))); };
+        covered = {clamp(std::floor(low.x) - EdgeTexels), clamp(std::floor(low.y) - EdgeTexels),
+                   clamp(std::ceil(high.x) + EdgeTexels), clamp(std::ceil(high.y) + EdgeTexels)};
+    }
+    coming.push_back({&mesh, lightMVP, covered});
 }
 
 void ShadowMap::clearForCasters() {
-    if (clearWhole) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        previous = Whole;
+    GLint modes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    Region dirty = Nothing;
+    if (clearWhole || !contentKnown || modes[0] != polygonMode) {
+        dirty = Whole;
     } else {
-        Region dirty = previous;
-        dirty.add(coming);
-        if (dirty.x0 < dirty.x1 && dirty.y0 < dirty.y1) {
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(dirty.x0, dirty.y0, dirty.x1 - dirty.x0, dirty.y1 - dirty.y0);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glDisable(GL_SCISSOR_TEST);
+        // Where a caster of either frame differs from the one drawn at its place in the other frame, both may
+        // have left depth: the rest of the target holds the same nearest depth for both lists.
+        const size_t common = std::min(coming.size(), previous.size());
+        for (size_t i = 0; i < common; ++i) {
+            if (coming[i].mesh == previous[i].mesh && coming[i].lightMVP == previous[i].lightMVP) continue;
+            dirty.add(coming[i].covered);
+            dirty.add(previous[i].covered);
         }
-        previous = coming;
+        for (size_t i = common; i < coming.size(); ++i) dirty.add(coming[i].covered);
+        for (size_t i = common; i < previous.size(); ++i) dirty.add(previous[i].covered);
     }
-    coming = Nothing;
+    if (dirty.x0 == 0 && dirty.y0 == 0 && dirty.x1 == Size && dirty.y1 == Size) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(dirty.x0, dirty.y0, std::max(dirty.x1 - dirty.x0, 0), std::max(dirty.y1 - dirty.y0, 0));
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    contentKnown = true;
+    polygonMode = modes[0];
+    previous.swap(coming);
+    coming.clear();
 }
+
+void ShadowMap::finishCasters() { glDisable(GL_SCISSOR_TEST); }
+
+void ShadowMap::forgetContent() { contentKnown = false; }
 
 ShadowMap::~ShadowMap() {
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);

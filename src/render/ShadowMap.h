@@ -1,11 +1,13 @@
 #pragma once
 // The 4096 x 4096 depth-comparison render target of the shadow pass. Owns its framebuffer and texture.
-// Clearing all of it is the largest single cost of a frame on a software renderer, and only texels that a
-// caster drew on differ from the clear value, so the target remembers which rectangle its casters covered
-// and clears only that one and the next frame's.
+// Clearing and redrawing all of it is the largest single cost of a frame on a software renderer, yet from one
+// frame to the next most casters (the stage, the resting notes) project exactly as before. The target keeps
+// last frame's list of casters and clears and redraws only the rectangle where the lists differ: every
+// other texel already holds what drawing every caster would give.
 #include <GL/glew.h>
 
 #include <glm/glm.hpp>
+#include <vector>
 
 class Mesh;
 
@@ -21,12 +23,14 @@ public:
     /// True when the framebuffer is complete; otherwise prints "FB error, status: 0x..." on stdout.
     bool create();
 
-    /// Widens this frame's caster rectangle by the model-space box of `mesh` as `lightMVP` projects it.
+    /// Adds `mesh`, drawn with `lightMVP`, to this frame's casters, in drawing order.
     void addCaster(const Mesh& mesh, const glm::mat4& lightMVP);
-    /// With the target bound: clears the texels the previous frame's casters covered and those this frame's
-    /// will cover (every texel outside both still holds the clear value), then starts the next frame's
-    /// rectangle. Clears the whole target while `clearWhole` is set or nothing has been drawn yet.
+    /// With the target bound and every caster added: clears the rectangle where this frame's casters differ
+    /// from the last frame's and keeps drawing inside it (a scissor) until finishCasters().
     void clearForCasters();
+    void finishCasters();
+    /// The target was written outside the shadow pass: the next pass clears and redraws all of it.
+    void forgetContent();
 
     GLuint framebuffer = 0;
     GLuint depthTexture = 0;
@@ -41,6 +45,13 @@ private:
     static constexpr Region Nothing{Size, Size, 0, 0};
     static constexpr Region Whole{0, 0, Size, Size};
 
-    Region coming = Nothing;    ///< this frame's casters so far
-    Region previous = Whole;    ///< the last frame's casters; the whole target before its first clear
+    struct Caster {
+        const Mesh* mesh;  ///< not owned
+        glm::mat4 lightMVP;
+        Region covered;
+    };
+    std::vector<Caster> coming;    ///< this frame's
+    std::vector<Caster> previous;  ///< what the target holds
+    bool contentKnown = false;     ///< false until the first whole clear, and after forgetContent()
+    GLint polygonMode = GL_FILL;   ///< the mode `previous` was drawn in (wireframe draws only edges)
 };

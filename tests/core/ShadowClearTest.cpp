@@ -1,5 +1,5 @@
 // The shadow pass clears only the texels its casters covered last frame and will cover now. Over a play that
-// drives, switches vehicle, respawns and changes room, the target must hold exactly what a full clear and
+// drives, switches vehicle, turns wireframe on and off, respawns and changes room, the target must hold exactly what a full clear and
 // redraw gives, in every frame.
 #include <gtest/gtest.h>
 
@@ -125,6 +125,12 @@ TEST(ShadowClearTest, PartialClearsLeaveTheTargetAsAWholeClearDoesInEveryFrame) 
     keys.press(GLFW_KEY_A);
     frames(40);
     keys.releaseAll();
+    for (int wireframe = 0; wireframe < 2; ++wireframe) {  // on and off again: only edges, then filled
+        keys.press(GLFW_KEY_F3);
+        frames(2);
+        keys.release(GLFW_KEY_F3);
+        frames(4);
+    }
     state.playerResetPending = true;  // as after a bad note: back to the start from wherever it stood
     frames(10);
     state.roomSwitchPending = true;
@@ -137,7 +143,7 @@ TEST(ShadowClearTest, PartialClearsLeaveTheTargetAsAWholeClearDoesInEveryFrame) 
     EXPECT_EQ(game.information->stage, 1) << "the play reached the classical room";
     game.shutDown();
     EXPECT_EQ(differingFrames, 0u);
-    EXPECT_EQ(comparedFrames, 225u);
+    EXPECT_EQ(comparedFrames, 237u);
     EXPECT_EQ(framesWithShadows, comparedFrames) << "every frame has casters in the light's box";
 }
 

@@ -77,6 +77,8 @@ void floorFrame(Game& game) {
     glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
     glClear(GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The game's next shadow pass must not take the cleared target for what it drew last.
+    game.shadowMap.forgetContent();
     phaseDone("shadow clear");
     glViewport(0, 0, state.screenWidth, state.screenHeight);
     glClearColor(0.0f, 0.12f, 0.3f, 1.0f);
