@@ -12,9 +12,9 @@
 
 namespace {
 
-/// No vertex joining: every face keeps its own vertices, which the collision triangles rely on.
 constexpr GLuint ColorLocation = 4;
 
+/// No vertex joining: every face keeps its own vertices, which the collision triangles rely on.
 const unsigned importFlags = aiProcess_CalcTangentSpace | aiProcess_Triangulate | aiProcess_GenNormals |
                              aiProcess_FlipUVs;
 
