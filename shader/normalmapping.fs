@@ -17,12 +17,12 @@ uniform vec3 LightPosition_worldspace;
 uniform float alpha;
 
 in vec2 uv;
-in vec3 worldPosition;
+in vec3 toLight;
 in vec3 worldNormal;
 in vec3 worldTangent;
-in vec3 toEye;
+flat in vec3 eyeFromLight;
 in vec3 vertexColour;
-in vec4 shadowCoord;
+in vec3 shadowCoord;
 
 out vec4 fragColour;
 
@@ -33,8 +33,7 @@ const vec3 skyDirection = normalize(vec3(0.27, 0.94, 0.18));
 // over a texel (about 2 cm of floor) at a quarter of the cost of four lookups. Outside the light's box
 // nothing is shadowed.
 float visibility() {
-    if (shadowCoord.w <= 0.0) return 1.0;
-    vec3 p = shadowCoord.xyz / shadowCoord.w;
+    vec3 p = shadowCoord;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     return texture(shadowMap, vec3(p.xy, p.z - 0.0015));
 }
@@ -63,10 +62,9 @@ void main() {
     vec3 albedo = texel.rgb * vertexColour;
     vec3 n = mappedNormal();
     if (!gl_FrontFacing) n = -n;
-    vec3 toLight = LightPosition_worldspace - worldPosition;
     float distanceSquared = dot(toLight, toLight);
     vec3 l = toLight * inversesqrt(max(distanceSquared, 1e-8));
-    vec3 v = normalize(toEye);
+    vec3 v = normalize(toLight + eyeFromLight);
     vec3 h = normalize(l + v);
     float falloff = 1.0 / (1.0 + 0.0004 * distanceSquared);
     float diffuse = max(dot(n, l), 0.0);
