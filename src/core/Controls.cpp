@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "core/GameState.h"
-#include "core/Input.h"
+#include "base/GameState.h"
+#include "base/Input.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "view/Camera.h"

@@ -8,10 +8,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "audio/Audio.h"
+#include "base/GameState.h"
+#include "base/QuitSignal.h"
 #include "core/Controls.h"
 #include "core/GameProgress.h"
-#include "core/GameState.h"
-#include "core/QuitSignal.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"

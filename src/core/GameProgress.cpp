@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "audio/Audio.h"
+#include "base/GameState.h"
 #include "core/Controls.h"
 #include "core/Game.h"
-#include "core/GameState.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "scene/Player.h"

@@ -1,6 +1,6 @@
 #include "core/OnScreenText.h"
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 
 #include <cstdio>
 

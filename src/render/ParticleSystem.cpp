@@ -1,6 +1,6 @@
 #include "render/ParticleSystem.h"
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 #include "view/Camera.h"

@@ -1,6 +1,6 @@
 #include "render/Shader.h"
 
-#include "scene/Transform.h"
+#include "base/Transform.h"
 #include "view/Camera.h"
 
 #include <fstream>

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "audio/Audio.h"
-#include "core/GameState.h"
-#include "core/Input.h"
+#include "base/GameState.h"
+#include "base/Input.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"

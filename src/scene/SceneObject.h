@@ -4,8 +4,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 
+#include "base/Transform.h"
 #include "scene/ObjectInfo.h"
-#include "scene/Transform.h"
 
 class Mesh;
 class Shader;

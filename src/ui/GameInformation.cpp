@@ -1,6 +1,6 @@
 #include "ui/GameInformation.h"
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"

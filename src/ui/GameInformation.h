@@ -1,7 +1,7 @@
 #pragma once
 // The 2D information layer: item icons, the note counter, the help and game-won screens. Owns every mesh,
 // texture and shader it loads.
-#include "scene/Transform.h"
+#include "base/Transform.h"
 
 class Mesh;
 class Texture;
