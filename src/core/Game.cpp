@@ -88,7 +88,7 @@ int Game::startUp(int argc, char** argv) {
     rockRoom->buildLevel(lightingShader);
     state.activeObjects = rockRoom->getObjects();
     classicRoom = new Classicroom(world);
-    currentRoom = static_cast<const Room&>(*rockRoom);
+    currentRoom = rockRoom;
 
     depthShader = new Shader("./shader/DepthRTT");
     light = new ShadowLight(LightDirection);
@@ -117,7 +117,6 @@ int Game::startUp(int argc, char** argv) {
         light = nullptr;
         delete depthShader;
         depthShader = nullptr;
-        currentRoom.objects.clear();
         delete lightingShader;
         lightingShader = nullptr;
         delete camera;
@@ -126,9 +125,9 @@ int Game::startUp(int argc, char** argv) {
     }
 
     state.musicChannel = nullptr;
-    if (currentRoom.soundSystem) {
-        currentRoom.soundSystem->playSound(audio::CHANNEL_FREE, currentRoom.music, false, &state.musicChannel);
-        currentRoom.soundSystem->update();
+    if (currentRoom->soundSystem) {
+        currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, currentRoom->music, false, &state.musicChannel);
+        currentRoom->soundSystem->update();
     }
 
     glEnable(GL_BLEND);
@@ -141,9 +140,9 @@ bool Game::running() const {
     return startConfirmed && !glfwWindowShouldClose(display->window);
 }
 
-Player* Game::activePlayer() const { return state.characterActive ? currentRoom.player : currentRoom.droid; }
+Player* Game::activePlayer() const { return state.characterActive ? currentRoom->player : currentRoom->droid; }
 
-Player* Game::inactivePlayer() const { return state.characterActive ? currentRoom.droid : currentRoom.player; }
+Player* Game::inactivePlayer() const { return state.characterActive ? currentRoom->droid : currentRoom->player; }
 
 void Game::resetCameraPosition() { camera->position() = CameraStart; }
 
@@ -281,15 +280,15 @@ void Game::followCamera() {
 }
 
 void Game::drawSky() {
-    if (!currentRoom.skySphere) return;
-    setBlending(currentRoom.skySphere->texture);
-    currentRoom.skySphere->draw(camera);
+    if (!currentRoom->skySphere) return;
+    setBlending(currentRoom->skySphere->texture);
+    currentRoom->skySphere->draw(camera);
     glEnable(GL_BLEND);
 }
 
 bool Game::particlesDrawnThisFrame() const {
     if (state.particleBurstActive && state.particleBurstTimer >= 0.0f) return true;
-    const SceneObject* item = currentRoom.specialItem;
+    const SceneObject* item = currentRoom->specialItem;
     return item && (state.allNotesCollected || item->info->alive);
 }
 
@@ -307,7 +306,7 @@ void Game::drawParticleBursts() {
         particles->update(*camera, state.particleBurstPosition, false);
         state.particleBurstTimer -= static_cast<float>(state.deltaTime);
     }
-    SceneObject* item = currentRoom.specialItem;
+    SceneObject* item = currentRoom->specialItem;
     if (!item) return;
     if (state.allNotesCollected) item->info->alive = true;
     if (item->info->alive) {
@@ -318,9 +317,9 @@ void Game::drawParticleBursts() {
 
 void Game::drawActiveWheels() {
     if (state.characterActive)
-        currentRoom.player->drawWheels(camera);
+        currentRoom->player->drawWheels(camera);
     else
-        currentRoom.droid->drawMiddleWheel(camera);
+        currentRoom->droid->drawMiddleWheel(camera);
 }
 
 void Game::releaseCollected(SceneObject* object) {

@@ -65,7 +65,8 @@ public:
     Simpleroom* introRoom = nullptr;
     Rockroom* rockRoom = nullptr;         ///< null once the room switch destroyed it
     Classicroom* classicRoom = nullptr;
-    Room currentRoom{nullptr};
+    /// Not owned: the room being played, the rock room and then the classical room; only those own it.
+    Room* currentRoom = nullptr;
     ShadowLight* light = nullptr;
     GameInformation* information = nullptr;
     ParticleSystem* particles = nullptr;

@@ -29,8 +29,10 @@ void applyRoomSwitch(Game& game) {
 
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
     if (state.musicChannel) state.musicChannel->setPaused(true);
+    // The current room moves on in the same step as the rock room goes, so it never points at a deleted room.
     delete game.rockRoom;
     game.rockRoom = nullptr;
+    game.currentRoom = game.classicRoom;
 
     game.classicRoom->buildLevel(game.lightingShader);
     state.activeObjects = game.classicRoom->getObjects();
@@ -39,13 +41,12 @@ void applyRoomSwitch(Game& game) {
     state.collectedNotes = 0;
     state.resetNoteCounter = false;
     game.information->stage = 1;
-    game.currentRoom = static_cast<const Room&>(*game.classicRoom);
 
     state.musicChannel = nullptr;
-    if (game.currentRoom.soundSystem) {
-        game.currentRoom.soundSystem->playSound(audio::CHANNEL_FREE, game.currentRoom.music, false,
+    if (game.currentRoom->soundSystem) {
+        game.currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, game.currentRoom->music, false,
                                                 &state.musicChannel);
-        game.currentRoom.soundSystem->update();
+        game.currentRoom->soundSystem->update();
     }
 
     game.activePlayer()->respawn();

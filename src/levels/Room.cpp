@@ -11,8 +11,8 @@ constexpr int MusicMaxChannels = 32;
 }  // namespace
 
 Room::Room(btDiscreteDynamicsWorld* world) : dynamicsWorld(world) {
-    // A room without a world is only a slot to copy a real room into (the frame loop's current room before
-    // start-up fills it): it loads nothing, so it can exist before the GL context does.
+    // A room without a world is only a slot to copy a real room into: it loads nothing, so it can exist before
+    // the GL context does.
     if (!world) return;
     playerMesh = new Mesh(PlayerMeshPath);
     playerTexture = new Texture(PlayerTexturePath, false, 0);

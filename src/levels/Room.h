@@ -1,7 +1,8 @@
 #pragma once
 // Common base of the three rooms: the player resources, both players, the music and its audio system, and
 // the ordered list of objects the frame loop draws. A real room (Rockroom, Classicroom, Simpleroom) owns all of
-// it and releases it in its destructor; a plain Room copy (the frame loop's currentRoom) owns nothing.
+// it and releases it in its destructor; a plain Room copy owns nothing. The frame loop only points at the room
+// being played, so no second owner of a room's content ever exists.
 #include <vector>
 
 #include "audio/Audio.h"
@@ -22,7 +23,7 @@ public:
     static constexpr const char* WheelTexturePath = "./res/wheel.png";
 
     /// Loads the player mesh and texture, the droid mesh and the wheel texture (in that order). Without a world
-    /// it loads nothing: such a room is only a slot that a real room is copied into.
+    /// it loads nothing: an empty room, which a real room can be copied into.
     explicit Room(btDiscreteDynamicsWorld* world);
     Room(const Room& other) = default;
     Room& operator=(const Room& other) = default;
