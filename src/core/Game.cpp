@@ -11,7 +11,6 @@
 #include "base/GameState.h"
 #include "base/QuitSignal.h"
 #include "core/Controls.h"
-#include "core/GameProgress.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"
@@ -157,9 +156,10 @@ void Game::frame() {
     stepPhysics();
     activePlayer()->updateMovement(display, camera);
     mark("physics");
-    applyRoomSwitch(*this);
+    switchRoomOrWinGame();
+    drawGameWonScreen();
     applyToggles(state.activeObjects, display);
-    applyRespawn(*this);
+    respawnWhenFallenOrAsked();
     followCamera();
     applyCameraControls(*camera, display);
     mark("rules");
@@ -173,20 +173,23 @@ void Game::frame() {
     const bool skyAfterOpaque = !referencePasses && !particlesDrawnThisFrame();
     if (!skyAfterOpaque) drawSky();
     mark("sky");
+    wakeGoalItem();
     drawParticleBursts();
     mark("particles");
     drawActiveWheels();
     opaquePass();
+    removeCollectedNotes();
     mark("opaque");
     if (skyAfterOpaque) drawSky();  // the sky step, deferred
     mark("late sky");
     transparentPass();
     mark("translucent");
+    information->settleNoteCounter();
     drawOverlay();
     mark("overlay");
     drawText();
     mark("text");
-    applyEndOfFrame(*this);
+    playCollectSoundOrPauseAfterBadNote();
     drawHelp();
     mark("help");
 
@@ -301,15 +304,18 @@ void Game::setBlending(const Texture* texture) {
         glEnable(GL_BLEND);
 }
 
+void Game::wakeGoalItem() {
+    SceneObject* item = currentRoom->specialItem;
+    if (item && state.allNotesCollected) item->info->alive = true;
+}
+
 void Game::drawParticleBursts() {
     if (state.particleBurstActive && state.particleBurstTimer >= 0.0f) {
         particles->update(*camera, state.particleBurstPosition, false);
         state.particleBurstTimer -= static_cast<float>(state.deltaTime);
     }
     SceneObject* item = currentRoom->specialItem;
-    if (!item) return;
-    if (state.allNotesCollected) item->info->alive = true;
-    if (item->info->alive) {
+    if (item && item->info->alive) {
         item->syncPosition();
         particles->update(*camera, item->transform.position, true);
     }
@@ -322,37 +328,37 @@ void Game::drawActiveWheels() {
         currentRoom->droid->drawMiddleWheel(camera);
 }
 
-void Game::releaseCollected(SceneObject* object) {
-    state.particleBurstActive = true;
-    state.particleBurstTimer = NoteBurstSeconds;
-    state.particleBurstPosition = object->transform.position;
-    object->releasePhysics();
-}
-
 void Game::opaquePass() {
     const Mesh* hiddenMesh = inactivePlayer()->mesh;
-    std::vector<SceneObject*>& objects = state.activeObjects;
-    for (size_t i = 0; i < objects.size();) {
-        SceneObject* object = objects[i];
-        if (object->info->alive) {
-            if (object->alpha == 1.0f) {
-                if (object->mesh != hiddenMesh) {
-                    setBlending(object->texture);
-                    object->draw(camera);
-                }
-            } else if (camera->sphereInFrustum(object->transform.position, cullingRadius(object))) {
-                ++state.renderedObjectCount;
+    for (SceneObject* object : state.activeObjects) {
+        if (!object->info->alive) continue;
+        if (object->alpha == 1.0f) {
+            if (object->mesh != hiddenMesh) {
+                setBlending(object->texture);
+                object->draw(camera);
             }
-            ++i;
-        } else if (object->info->persistent) {
-            ++i;
-        } else {
-            // Just collected: sparkle where it lay, then take it out of the world and the list.
-            releaseCollected(object);
-            objects.erase(objects.begin() + static_cast<long>(i));
+        } else if (camera->sphereInFrustum(object->transform.position, cullingRadius(object))) {
+            ++state.renderedObjectCount;
         }
     }
     glEnable(GL_BLEND);
+}
+
+void Game::removeCollectedNotes() {
+    std::vector<SceneObject*>& objects = state.activeObjects;
+    for (size_t i = 0; i < objects.size();) {
+        SceneObject* object = objects[i];
+        if (object->info->alive || object->info->persistent) {
+            ++i;
+            continue;
+        }
+        // Just collected: sparkle where it lay, then take it out of the world and the list.
+        state.particleBurstActive = true;
+        state.particleBurstTimer = NoteBurstSeconds;
+        state.particleBurstPosition = object->transform.position;
+        object->releasePhysics();
+        objects.erase(objects.begin() + static_cast<long>(i));
+    }
 }
 
 void Game::transparentPass() {

@@ -70,20 +70,21 @@ void GameInformation::drawItems(Camera& camera) {
                 OpaqueAlpha);
     drawElement(itemClassicMesh, state.classicItemCollected ? classicItemTexture : blankTexture, textureShader,
                 camera, OpaqueAlpha);
-    if (state.resetNoteCounter) state.collectedNotes = 0;
     Texture* digit = bindNoteCounterTexture();
     drawElement(noteInformationMesh, digit, textureShader, camera, OpaqueAlpha);
 
     camera.position() = savedPosition;
 }
 
+void GameInformation::settleNoteCounter() {
+    // Anything the counter cannot show starts the count afresh.
+    if (state.resetNoteCounter || state.collectedNotes < 1 || state.collectedNotes > HighestDigit)
+        state.collectedNotes = 0;
+}
+
 Texture* GameInformation::bindNoteCounterTexture() {
     int shown = state.collectedNotes;
-    if (shown < 1 || shown > HighestDigit) {
-        // Anything the counter cannot show starts the count afresh.
-        shown = 0;
-        state.collectedNotes = 0;
-    }
+    if (shown < 1 || shown > HighestDigit) shown = 0;
     glBindTexture(GL_TEXTURE_2D, digitTextures[shown]->id);
     return digitTextures[shown];
 }

@@ -16,10 +16,13 @@ public:
     GameInformation& operator=(const GameInformation&) = delete;
 
     void loadResources();
+    /// The counter's own rules, applied before it is drawn: zero from the goal on (the room switch clears the
+    /// flag), and zero for anything it cannot show.
+    void settleNoteCounter();
     void drawItems(Camera& camera);
     void drawHelpScreen(Camera& camera);
     void drawGameWonScreen(Camera& camera);
-    /// Binds the digit texture of collectedNotes (1..10), else digit 0 and resets the counter; returns it.
+    /// Binds the digit texture of collectedNotes (1..10), else that of 0; returns it.
     Texture* bindNoteCounterTexture();
 
     int stage = 0;
