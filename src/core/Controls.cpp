@@ -25,9 +25,6 @@ constexpr float MaxFieldOfView = 45.0f;
 constexpr float FreeStartYaw = 43.218f;
 constexpr float FreeStartPitch = 0.675f;
 
-enum MessageId { NoMessage = 0, FpsMessage = 1, HelpMessage = 2, WireframeMessage = 3, MipmapMessage = 4,
-                 NormalMappingMessage = 5, TransparencyMessage = 6, RenderedCountMessage = 7, SamplingMessage = 8 };
-
 /// True once, in the first frame the key is seen released after being held.
 bool released(int latch, int key, GLFWwindow* window) {
     bool& held = state.toggleLatches[latch];

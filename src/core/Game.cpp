@@ -76,10 +76,8 @@ int Game::startUp(int argc, char** argv) {
     world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
     world->setGravity(btVector3(0, -10, 0));
 
-    audio::System_Create(&state.audioSystem);
-    state.audioSystem->setOutput(audio::OUTPUT_DEFAULT);
-    state.audioSystem->init(32, audio::INIT_NORMAL, nullptr);
-    state.audioSystem->createSound("./res/sounds/collectNote.wav", audio::MODE_DEFAULT, nullptr, &state.collectSound);
+    audio::openSystemWithSound(&state.audioSystem, "./res/sounds/collectNote.wav", audio::MODE_DEFAULT,
+                               &state.collectSound);
 
     lightingShader = new Shader("./shader/lightning");
     introRoom = new Simpleroom(world);

@@ -7,7 +7,6 @@
 
 namespace {
 const char* const DroidShaderPath = "./shader/normalmapping";
-constexpr int MusicMaxChannels = 32;
 }  // namespace
 
 Room::Room(btDiscreteDynamicsWorld* world) : dynamicsWorld(world) {
@@ -21,11 +20,7 @@ Room::Room(btDiscreteDynamicsWorld* world) : dynamicsWorld(world) {
 }
 
 void Room::openAudio(const char* musicPath) {
-    soundResult = audio::System_Create(&soundSystem);
-    if (!soundSystem) return;
-    soundSystem->setOutput(audio::OUTPUT_DEFAULT);
-    soundSystem->init(MusicMaxChannels, audio::INIT_NORMAL, nullptr);
-    soundResult = soundSystem->createSound(musicPath, audio::MODE_LOOP_NORMAL, nullptr, &music);
+    soundResult = audio::openSystemWithSound(&soundSystem, musicPath, audio::MODE_LOOP_NORMAL, &music);
 }
 
 void Room::createPlayers(Shader* lighting) {

@@ -13,7 +13,6 @@
 namespace {
 
 const std::string Folder = "./res/BLENDER/Gameinformation/";
-constexpr int HighestDigit = 10;
 constexpr float OpaqueAlpha = 1.0f;
 // The help and game-won screens let the scene show through while the transparency toggle is on.
 constexpr float ScreenAlpha = 0.7f;

@@ -33,7 +33,9 @@ public:
     Texture* rockItemTexture = nullptr;
     Texture* blankTexture = nullptr;
     Texture* classicItemTexture = nullptr;
-    Texture* digitTextures[11] = {};
+    /// The counter's digits run from 0 to the notes of a room.
+    static constexpr int HighestDigit = 10;
+    Texture* digitTextures[HighestDigit + 1] = {};  ///< owned
     Texture* helpTexture = nullptr;
     Texture* gameWonTexture = nullptr;
     Shader* textureShader = nullptr;
