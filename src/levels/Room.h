@@ -32,21 +32,21 @@ public:
 
     std::vector<SceneObject*> getObjects() const { return objects; }
 
-    std::vector<SceneObject*> objects;  ///< non-owning, in drawing order
+    std::vector<SceneObject*> objects;  ///< not owned (the room owns them through its own members), in drawing order
     btDiscreteDynamicsWorld* dynamicsWorld;  ///< not owned
-    SkySphere* skySphere = nullptr;
-    SceneObject* specialItem = nullptr;
-    audio::Sound* music = nullptr;
-    audio::System* soundSystem = nullptr;
+    SkySphere* skySphere = nullptr;  ///< owned
+    SceneObject* specialItem = nullptr;  ///< not owned: the goal item, owned by the derived room
+    audio::Sound* music = nullptr;  ///< owned
+    audio::System* soundSystem = nullptr;  ///< owned
     audio::Result soundResult = audio::OK;
-    Player* player = nullptr;
-    Mesh* playerMesh = nullptr;
-    Texture* playerTexture = nullptr;
-    Player* droid = nullptr;
-    Mesh* droidMesh = nullptr;
-    Texture* wheelTexture = nullptr;
-    Shader* droidShader = nullptr;     ///< "./shader/normalmapping" of the droid
-    Texture* whiteTexture = nullptr;   ///< the droid's white texture
+    Player* player = nullptr;  ///< owned
+    Mesh* playerMesh = nullptr;  ///< owned
+    Texture* playerTexture = nullptr;  ///< owned
+    Player* droid = nullptr;  ///< owned
+    Mesh* droidMesh = nullptr;  ///< owned
+    Texture* wheelTexture = nullptr;  ///< owned
+    Shader* droidShader = nullptr;     ///< owned; "./shader/normalmapping" of the droid
+    Texture* whiteTexture = nullptr;   ///< owned; the droid's white texture
 
 protected:
     /// Opens the room's own audio system and loads its looping music (nothing is played here).
