@@ -7,7 +7,7 @@ INSTALLED_TARGETS = tonalwayfarer assets shaders icons packaging_files
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER)
 
-.PHONY: build run test bench demo install package pictures clean
+.PHONY: build run test check bench demo install package pictures clean
 
 build:
 	@scripts/install-deps.sh build
@@ -27,6 +27,14 @@ test:
 	@cmake --build $(BUILD) -j$(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@scripts/asan-check.sh $(BUILD)-asan $(BUILD)
+
+# The edit-test loop: everything but the tests labelled slow (whole autopilot plays, the hostile-data table) and
+# the sanitizer play-through; `make test` stays the whole suite.
+check:
+	@scripts/install-deps.sh build test
+	@$(CONFIGURE) -DTW_TESTS=ON >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE slow
 
 bench:
 	@scripts/install-deps.sh build bench

@@ -95,6 +95,14 @@ Result System_Create(System** system) {
     return OK;
 }
 
+Result openSystemWithSound(System** system, const char* path, unsigned mode, Sound** sound) {
+    Result created = System_Create(system);
+    if (!system || !*system) return created;
+    (*system)->setOutput(OUTPUT_DEFAULT);
+    (*system)->init(GAME_CHANNELS, INIT_NORMAL, nullptr);
+    return (*system)->createSound(path, mode, nullptr, sound);
+}
+
 // ---- Sound ----
 
 Sound::~Sound() {

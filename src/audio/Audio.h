@@ -16,6 +16,8 @@ constexpr unsigned MODE_LOOP_NORMAL = 2;  ///< loop until stopped
 constexpr int CHANNEL_FREE = -1;
 constexpr int OUTPUT_DEFAULT = 6;         ///< the platform's default output
 constexpr unsigned INIT_NORMAL = 0;
+/// Channels every system of the game opens: far more than the game ever plays at once.
+constexpr int GAME_CHANNELS = 32;
 
 class System;
 class Sound;
@@ -23,6 +25,10 @@ class Channel;
 
 /// Creates a system; init opens (or shares) the device.
 Result System_Create(System** system);
+/// The way every owner of a system in the game starts one: created, on the default output, GAME_CHANNELS
+/// channels, and the one sound at `path` loaded with `mode` into `*sound`. Returns the creation's result when
+/// no system came of it (`*system` stays null), otherwise the load's.
+Result openSystemWithSound(System** system, const char* path, unsigned mode, Sound** sound);
 
 /// A whole decoded file, ready to be mixed on any number of channels at once. Owned by its system.
 class Sound {

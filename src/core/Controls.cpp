@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "core/GameState.h"
-#include "core/Input.h"
+#include "base/GameState.h"
+#include "base/Input.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "view/Camera.h"
@@ -24,9 +24,6 @@ constexpr float MinFieldOfView = 44.3f;
 constexpr float MaxFieldOfView = 45.0f;
 constexpr float FreeStartYaw = 43.218f;
 constexpr float FreeStartPitch = 0.675f;
-
-enum MessageId { NoMessage = 0, FpsMessage = 1, HelpMessage = 2, WireframeMessage = 3, MipmapMessage = 4,
-                 NormalMappingMessage = 5, TransparencyMessage = 6, RenderedCountMessage = 7, SamplingMessage = 8 };
 
 /// True once, in the first frame the key is seen released after being held.
 bool released(int latch, int key, GLFWwindow* window) {

@@ -7,6 +7,10 @@ class SceneObject;
 class Display;
 class Camera;
 
+/// The values of `toggleMessageId`: which toggle's line the text layer shows for a while after its key.
+enum ToggleMessage { NoMessage = 0, FpsMessage = 1, HelpMessage = 2, WireframeMessage = 3, MipmapMessage = 4,
+                     NormalMappingMessage = 5, TransparencyMessage = 6, RenderedCountMessage = 7, SamplingMessage = 8 };
+
 /// F1, F2, F3, F4, F5, F6, F8, F9 and R, in that order; F6 and F9 walk only `objects`.
 void applyToggles(std::vector<SceneObject*> objects, Display* display);
 /// Brings freshly built objects (the classical room's, at the room switch) into the state that F6 and F9 left:

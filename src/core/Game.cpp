@@ -8,10 +8,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "audio/Audio.h"
+#include "base/GameState.h"
+#include "base/QuitSignal.h"
 #include "core/Controls.h"
-#include "core/GameProgress.h"
-#include "core/GameState.h"
-#include "core/QuitSignal.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"
@@ -77,10 +76,8 @@ int Game::startUp(int argc, char** argv) {
     world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
     world->setGravity(btVector3(0, -10, 0));
 
-    audio::System_Create(&state.audioSystem);
-    state.audioSystem->setOutput(audio::OUTPUT_DEFAULT);
-    state.audioSystem->init(32, audio::INIT_NORMAL, nullptr);
-    state.audioSystem->createSound("./res/sounds/collectNote.wav", audio::MODE_DEFAULT, nullptr, &state.collectSound);
+    audio::openSystemWithSound(&state.audioSystem, "./res/sounds/collectNote.wav", audio::MODE_DEFAULT,
+                               &state.collectSound);
 
     lightingShader = new Shader("./shader/lightning");
     introRoom = new Simpleroom(world);
@@ -88,7 +85,7 @@ int Game::startUp(int argc, char** argv) {
     rockRoom->buildLevel(lightingShader);
     state.activeObjects = rockRoom->getObjects();
     classicRoom = new Classicroom(world);
-    currentRoom = static_cast<const Room&>(*rockRoom);
+    currentRoom = rockRoom;
 
     depthShader = new Shader("./shader/DepthRTT");
     light = new ShadowLight(LightDirection);
@@ -117,7 +114,6 @@ int Game::startUp(int argc, char** argv) {
         light = nullptr;
         delete depthShader;
         depthShader = nullptr;
-        currentRoom.objects.clear();
         delete lightingShader;
         lightingShader = nullptr;
         delete camera;
@@ -126,9 +122,9 @@ int Game::startUp(int argc, char** argv) {
     }
 
     state.musicChannel = nullptr;
-    if (currentRoom.soundSystem) {
-        currentRoom.soundSystem->playSound(audio::CHANNEL_FREE, currentRoom.music, false, &state.musicChannel);
-        currentRoom.soundSystem->update();
+    if (currentRoom->soundSystem) {
+        currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, currentRoom->music, false, &state.musicChannel);
+        currentRoom->soundSystem->update();
     }
 
     glEnable(GL_BLEND);
@@ -141,9 +137,9 @@ bool Game::running() const {
     return startConfirmed && !glfwWindowShouldClose(display->window);
 }
 
-Player* Game::activePlayer() const { return state.characterActive ? currentRoom.player : currentRoom.droid; }
+Player* Game::activePlayer() const { return state.characterActive ? currentRoom->player : currentRoom->droid; }
 
-Player* Game::inactivePlayer() const { return state.characterActive ? currentRoom.droid : currentRoom.player; }
+Player* Game::inactivePlayer() const { return state.characterActive ? currentRoom->droid : currentRoom->player; }
 
 void Game::resetCameraPosition() { camera->position() = CameraStart; }
 
@@ -158,9 +154,10 @@ void Game::frame() {
     stepPhysics();
     activePlayer()->updateMovement(display, camera);
     mark("physics");
-    applyRoomSwitch(*this);
+    switchRoomOrWinGame();
+    drawGameWonScreen();
     applyToggles(state.activeObjects, display);
-    applyRespawn(*this);
+    respawnWhenFallenOrAsked();
     followCamera();
     applyCameraControls(*camera, display);
     mark("rules");
@@ -174,20 +171,23 @@ void Game::frame() {
     const bool skyAfterOpaque = !referencePasses && !particlesDrawnThisFrame();
     if (!skyAfterOpaque) drawSky();
     mark("sky");
+    wakeGoalItem();
     drawParticleBursts();
     mark("particles");
     drawActiveWheels();
     opaquePass();
+    removeCollectedNotes();
     mark("opaque");
     if (skyAfterOpaque) drawSky();  // the sky step, deferred
     mark("late sky");
     transparentPass();
     mark("translucent");
+    information->settleNoteCounter();
     drawOverlay();
     mark("overlay");
     drawText();
     mark("text");
-    applyEndOfFrame(*this);
+    playCollectSoundOrPauseAfterBadNote();
     drawHelp();
     mark("help");
 
@@ -281,15 +281,15 @@ void Game::followCamera() {
 }
 
 void Game::drawSky() {
-    if (!currentRoom.skySphere) return;
-    setBlending(currentRoom.skySphere->texture);
-    currentRoom.skySphere->draw(camera);
+    if (!currentRoom->skySphere) return;
+    setBlending(currentRoom->skySphere->texture);
+    currentRoom->skySphere->draw(camera);
     glEnable(GL_BLEND);
 }
 
 bool Game::particlesDrawnThisFrame() const {
     if (state.particleBurstActive && state.particleBurstTimer >= 0.0f) return true;
-    const SceneObject* item = currentRoom.specialItem;
+    const SceneObject* item = currentRoom->specialItem;
     return item && (state.allNotesCollected || item->info->alive);
 }
 
@@ -302,15 +302,18 @@ void Game::setBlending(const Texture* texture) {
         glEnable(GL_BLEND);
 }
 
+void Game::wakeGoalItem() {
+    SceneObject* item = currentRoom->specialItem;
+    if (item && state.allNotesCollected) item->info->alive = true;
+}
+
 void Game::drawParticleBursts() {
     if (state.particleBurstActive && state.particleBurstTimer >= 0.0f) {
         particles->update(*camera, state.particleBurstPosition, false);
         state.particleBurstTimer -= static_cast<float>(state.deltaTime);
     }
-    SceneObject* item = currentRoom.specialItem;
-    if (!item) return;
-    if (state.allNotesCollected) item->info->alive = true;
-    if (item->info->alive) {
+    SceneObject* item = currentRoom->specialItem;
+    if (item && item->info->alive) {
         item->syncPosition();
         particles->update(*camera, item->transform.position, true);
     }
@@ -318,42 +321,42 @@ void Game::drawParticleBursts() {
 
 void Game::drawActiveWheels() {
     if (state.characterActive)
-        currentRoom.player->drawWheels(camera);
+        currentRoom->player->drawWheels(camera);
     else
-        currentRoom.droid->drawMiddleWheel(camera);
-}
-
-void Game::releaseCollected(SceneObject* object) {
-    state.particleBurstActive = true;
-    state.particleBurstTimer = NoteBurstSeconds;
-    state.particleBurstPosition = object->transform.position;
-    object->releasePhysics();
+        currentRoom->droid->drawMiddleWheel(camera);
 }
 
 void Game::opaquePass() {
     const Mesh* hiddenMesh = inactivePlayer()->mesh;
-    std::vector<SceneObject*>& objects = state.activeObjects;
-    for (size_t i = 0; i < objects.size();) {
-        SceneObject* object = objects[i];
-        if (object->info->alive) {
-            if (object->alpha == 1.0f) {
-                if (object->mesh != hiddenMesh) {
-                    setBlending(object->texture);
-                    object->draw(camera);
-                }
-            } else if (camera->sphereInFrustum(object->transform.position, cullingRadius(object))) {
-                ++state.renderedObjectCount;
+    for (SceneObject* object : state.activeObjects) {
+        if (!object->info->alive) continue;
+        if (object->alpha == 1.0f) {
+            if (object->mesh != hiddenMesh) {
+                setBlending(object->texture);
+                object->draw(camera);
             }
-            ++i;
-        } else if (object->info->persistent) {
-            ++i;
-        } else {
-            // Just collected: sparkle where it lay, then take it out of the world and the list.
-            releaseCollected(object);
-            objects.erase(objects.begin() + static_cast<long>(i));
+        } else if (camera->sphereInFrustum(object->transform.position, cullingRadius(object))) {
+            ++state.renderedObjectCount;
         }
     }
     glEnable(GL_BLEND);
+}
+
+void Game::removeCollectedNotes() {
+    std::vector<SceneObject*>& objects = state.activeObjects;
+    for (size_t i = 0; i < objects.size();) {
+        SceneObject* object = objects[i];
+        if (object->info->alive || object->info->persistent) {
+            ++i;
+            continue;
+        }
+        // Just collected: sparkle where it lay, then take it out of the world and the list.
+        state.particleBurstActive = true;
+        state.particleBurstTimer = NoteBurstSeconds;
+        state.particleBurstPosition = object->transform.position;
+        object->releasePhysics();
+        objects.erase(objects.begin() + static_cast<long>(i));
+    }
 }
 
 void Game::transparentPass() {

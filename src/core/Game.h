@@ -52,26 +52,18 @@ public:
     /// Sets the camera's position to the start point (-4, 1, 0).
     void resetCameraPosition();
 
-    Display* display = nullptr;           ///< never deleted: the process exit takes the window
-    OnScreenText text;
-    Camera* camera = nullptr;
-    btDbvtBroadphase* broadphase = nullptr;
-    btDefaultCollisionConfiguration* collisionConfiguration = nullptr;
-    btCollisionDispatcher* dispatcher = nullptr;
-    btSequentialImpulseConstraintSolver* solver = nullptr;
-    btDiscreteDynamicsWorld* world = nullptr;
-    Shader* lightingShader = nullptr;
-    Shader* depthShader = nullptr;
-    Simpleroom* introRoom = nullptr;
-    Rockroom* rockRoom = nullptr;         ///< null once the room switch destroyed it
-    Classicroom* classicRoom = nullptr;
-    Room currentRoom{nullptr};
-    ShadowLight* light = nullptr;
-    GameInformation* information = nullptr;
-    ParticleSystem* particles = nullptr;
+    Display* display = nullptr;           ///< owned, never deleted: the process exit takes the window
+    Camera* camera = nullptr;             ///< owned
+    btDiscreteDynamicsWorld* world = nullptr;  ///< owned
+    Shader* depthShader = nullptr;        ///< owned
+    Rockroom* rockRoom = nullptr;         ///< owned; null once the room switch destroyed it
+    Classicroom* classicRoom = nullptr;   ///< owned
+    /// Not owned: the room being played, the rock room and then the classical room; only those own it.
+    Room* currentRoom = nullptr;
+    ShadowLight* light = nullptr;         ///< owned
+    GameInformation* information = nullptr;  ///< owned
     ShadowMap shadowMap;
     bool startConfirmed = false;
-    double lastFrameTime = 0.0;
 
     /// Draws every frame as the game first did (the whole shadow target cleared, the sky first, blending for
     /// every draw): the reference the picture check holds the faster passes to. Off in play.
@@ -89,13 +81,25 @@ private:
     void stepPhysics();
     void followCamera();
     void drawSky();
+    void wakeGoalItem();
     void drawParticleBursts();
     void drawActiveWheels();
     void opaquePass();
+    void removeCollectedNotes();
     void transparentPass();
     void drawOverlay();
     void drawText();
     void drawHelp();
+
+    // The game-progress rules (GameProgress.cpp), called from the frame in their place.
+    /// Stage 0: the change to the classical room; stage 1: the game won. Only when roomSwitchPending.
+    void switchRoomOrWinGame();
+    /// Under the win, every frame from the win on.
+    void drawGameWonScreen();
+    /// Respawn when falling (vertical speed <= -15) or on request.
+    void respawnWhenFallenOrAsked();
+    /// Collect sound, or else the bad-note pause and respawn.
+    void playCollectSoundOrPauseAfterBadNote();
 
     bool particlesDrawnThisFrame() const;
     void setBlending(const Texture* texture);
@@ -105,7 +109,16 @@ private:
     }
     void depthUpload(const glm::mat4& depthVP, const glm::mat4& model);
     float cullingRadius(const SceneObject* object) const;
-    void releaseCollected(SceneObject* object);
+
+    OnScreenText text;
+    btDbvtBroadphase* broadphase = nullptr;                          ///< owned
+    btDefaultCollisionConfiguration* collisionConfiguration = nullptr;  ///< owned
+    btCollisionDispatcher* dispatcher = nullptr;                     ///< owned
+    btSequentialImpulseConstraintSolver* solver = nullptr;           ///< owned
+    Shader* lightingShader = nullptr;  ///< owned
+    Simpleroom* introRoom = nullptr;   ///< owned; built, never entered
+    ParticleSystem* particles = nullptr;  ///< owned
+    double lastFrameTime = 0.0;
 
     /// A mesh the shadow pass draws with its model matrix, gathered before the target is cleared so that the
     /// clear can stay inside what the casters cover.

@@ -1,12 +1,13 @@
-#include "core/GameProgress.h"
+// The frame loop's side of the game rules: room switch and game won, respawn, end-of-frame sounds and the
+// one-second bad-note pause. They are Game's own steps, kept apart from the passes that draw.
+#include "core/Game.h"
 
 #include <chrono>
 #include <thread>
 
 #include "audio/Audio.h"
+#include "base/GameState.h"
 #include "core/Controls.h"
-#include "core/Game.h"
-#include "core/GameState.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "scene/Player.h"
@@ -17,53 +18,57 @@ constexpr float FallSpeed = -15.0f;
 constexpr auto BadNotePause = std::chrono::milliseconds(1000);
 }  // namespace
 
-void applyRoomSwitch(Game& game) {
+void Game::switchRoomOrWinGame() {
     if (!state.roomSwitchPending) return;
-    if (game.information->stage != 0) {
+    if (information->stage != 0) {
         // The classical room's goal: the game is won and stays won, under the game-won screen.
         state.classicItemCollected = true;
-        game.information->drawGameWonScreen(*game.camera);
         state.gameWon = true;
         return;
     }
 
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
     if (state.musicChannel) state.musicChannel->setPaused(true);
-    delete game.rockRoom;
-    game.rockRoom = nullptr;
+    // The current room moves on in the same step as the rock room goes, so it never points at a deleted room.
+    delete rockRoom;
+    rockRoom = nullptr;
+    currentRoom = classicRoom;
 
-    game.classicRoom->buildLevel(game.lightingShader);
-    state.activeObjects = game.classicRoom->getObjects();
+    classicRoom->buildLevel(lightingShader);
+    state.activeObjects = classicRoom->getObjects();
     matchToggleState(state.activeObjects);
     state.allNotesCollected = false;
     state.collectedNotes = 0;
     state.resetNoteCounter = false;
-    game.information->stage = 1;
-    game.currentRoom = static_cast<const Room&>(*game.classicRoom);
+    information->stage = 1;
 
     state.musicChannel = nullptr;
-    if (game.currentRoom.soundSystem) {
-        game.currentRoom.soundSystem->playSound(audio::CHANNEL_FREE, game.currentRoom.music, false,
+    if (currentRoom->soundSystem) {
+        currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, currentRoom->music, false,
                                                 &state.musicChannel);
-        game.currentRoom.soundSystem->update();
+        currentRoom->soundSystem->update();
     }
 
-    game.activePlayer()->respawn();
-    game.resetCameraPosition();
+    activePlayer()->respawn();
+    resetCameraPosition();
     state.roomSwitchPending = false;
     state.freeCameraAnglesPending = true;
 }
 
-void applyRespawn(Game& game) {
-    Player* player = game.activePlayer();
+void Game::drawGameWonScreen() {
+    if (state.gameWon) information->drawGameWonScreen(*camera);
+}
+
+void Game::respawnWhenFallenOrAsked() {
+    Player* player = activePlayer();
     if (player->body->getLinearVelocity().y() <= FallSpeed || state.playerResetPending) {
         state.playerResetPending = false;
         player->respawn();
-        game.resetCameraPosition();
+        resetCameraPosition();
     }
 }
 
-void applyEndOfFrame(Game& game) {
+void Game::playCollectSoundOrPauseAfterBadNote() {
     if (state.collectSoundPending) {
         audio::Channel* channel = nullptr;
         if (state.audioSystem) {
@@ -75,7 +80,7 @@ void applyEndOfFrame(Game& game) {
         state.badNoteHit = false;
         // The whole game freezes: no drawing, no input, no physics.
         std::this_thread::sleep_for(BadNotePause);
-        game.activePlayer()->respawn();
-        game.resetCameraPosition();
+        activePlayer()->respawn();
+        resetCameraPosition();
     }
 }

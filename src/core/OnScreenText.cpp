@@ -1,6 +1,7 @@
 #include "core/OnScreenText.h"
 
-#include "core/GameState.h"
+#include "base/GameState.h"
+#include "core/Controls.h"
 
 #include <cstdio>
 
@@ -172,14 +173,14 @@ void OnScreenText::drawOverlayText() {
         renderText(text, x, y, sx, sy);
         state.toggleMessageTimer -= static_cast<float>(state.deltaTime);
     };
-    message(3, state.wireframe ? "Wire Frame ON" : "Wire Frame OFF", MessageX, MessageY);
-    message(8, state.samplingMode == 1 ? "SAMPLING QUALITY BILINEAR" : "SAMPLING QUALITY NEAREST", 0.2f, MessageY);
-    message(4, state.mipmapMode == 2 ? "MIPMAP LINEAR" : state.mipmapMode == 1 ? "MIPMAP NEAREST" : "MIPMAP OFF",
+    message(WireframeMessage, state.wireframe ? "Wire Frame ON" : "Wire Frame OFF", MessageX, MessageY);
+    message(SamplingMessage, state.samplingMode == 1 ? "SAMPLING QUALITY BILINEAR" : "SAMPLING QUALITY NEAREST", 0.2f, MessageY);
+    message(MipmapMessage, state.mipmapMode == 2 ? "MIPMAP LINEAR" : state.mipmapMode == 1 ? "MIPMAP NEAREST" : "MIPMAP OFF",
             MessageX, MessageY);
-    message(5, state.normalMapping ? "Normalmapping ON" : "Normalmapping OFF", MessageX, MessageY);
+    message(NormalMappingMessage, state.normalMapping ? "Normalmapping ON" : "Normalmapping OFF", MessageX, MessageY);
     if (state.showRenderedCount)
         renderText(std::to_string(state.renderedObjectCount) + " RENDERED OBJECTS", 0.5f, 0.1f, sx, sy);
-    message(6, state.transparency ? "Transparency ON" : "Transparency OFF", MessageX, MessageY);
+    message(TransparencyMessage, state.transparency ? "Transparency ON" : "Transparency OFF", MessageX, MessageY);
 
     if (state.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "base/QuitSignal.h"
 #include "core/Game.h"
-#include "core/QuitSignal.h"
 
 namespace {
 

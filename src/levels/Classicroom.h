@@ -21,28 +21,28 @@ public:
     void buildLevel(Shader* lighting);
 
     int cinemaFrameCount = 50;
-    Mesh* goodNoteMesh[3] = {nullptr, nullptr, nullptr};
-    Mesh* badNoteMesh[3] = {nullptr, nullptr, nullptr};
+    Mesh* goodNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
+    Mesh* badNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
     /// cello, cellogriff, cellofront, cellomiddle, celloback, cellospace
-    Mesh* celloMesh[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    Mesh* skyMesh = nullptr;
-    Mesh* specialItemMesh = nullptr;
-    Mesh* surfaceMesh[3] = {nullptr, nullptr, nullptr};
-    Mesh* cinemaMesh = nullptr;
-    Shader* textureShader = nullptr;
-    Shader* tileShader = nullptr;         ///< the second normal-mapping program
-    Shader* transparentShader = nullptr;
-    Texture* cinemaSequence = nullptr;
-    Texture* woodTexture = nullptr;
-    Texture* trompeteNormal = nullptr;
-    Texture* guitarNormal = nullptr;
-    Texture* tonalwayfarerNormal = nullptr;
-    Texture* noteTexture = nullptr;
-    Texture* celloTexture = nullptr;
-    Texture* skyTexture = nullptr;
+    Mesh* celloMesh[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};  ///< owned
+    Mesh* skyMesh = nullptr;  ///< owned
+    Mesh* specialItemMesh = nullptr;  ///< owned
+    Mesh* surfaceMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
+    Mesh* cinemaMesh = nullptr;  ///< owned
+    Shader* textureShader = nullptr;  ///< owned
+    Shader* tileShader = nullptr;         ///< owned; the second normal-mapping program
+    Shader* transparentShader = nullptr;  ///< owned
+    Texture* cinemaSequence = nullptr;  ///< owned
+    Texture* woodTexture = nullptr;  ///< owned
+    Texture* trompeteNormal = nullptr;  ///< owned
+    Texture* guitarNormal = nullptr;  ///< owned
+    Texture* tonalwayfarerNormal = nullptr;  ///< owned
+    Texture* noteTexture = nullptr;  ///< owned
+    Texture* celloTexture = nullptr;  ///< owned
+    Texture* skyTexture = nullptr;  ///< owned
     Plectrum* goalItem = nullptr;  ///< owned; the same object as specialItem
-    ComplexCollisionObject* celloPart[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    ComplexCollisionObject* tiles[TileCount] = {};
-    AnimatedTexObject* cinemaScreen = nullptr;
+    ComplexCollisionObject* celloPart[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};  ///< owned
+    ComplexCollisionObject* tiles[TileCount] = {};  ///< owned
+    AnimatedTexObject* cinemaScreen = nullptr;  ///< owned
     std::vector<Note*> notes;  ///< owned; in objects too
 };

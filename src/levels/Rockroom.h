@@ -18,20 +18,20 @@ public:
     void buildLevel(Shader* lighting);
 
     int cinemaFrameCount = 224;
-    Mesh* goodNoteMesh[3] = {nullptr, nullptr, nullptr};
-    Mesh* badNoteMesh[3] = {nullptr, nullptr, nullptr};
-    Mesh* plectrumMesh = nullptr;
-    Mesh* guitarMesh = nullptr;
-    Mesh* cinemaMesh = nullptr;
-    Mesh* skyMesh = nullptr;
-    Shader* textureShader = nullptr;
-    Texture* cinemaSequence = nullptr;
-    Texture* plectrumTexture = nullptr;
-    Texture* noteTexture = nullptr;
-    Texture* guitarTexture = nullptr;
-    Texture* skyTexture = nullptr;
+    Mesh* goodNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
+    Mesh* badNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
+    Mesh* plectrumMesh = nullptr;  ///< owned
+    Mesh* guitarMesh = nullptr;  ///< owned
+    Mesh* cinemaMesh = nullptr;  ///< owned
+    Mesh* skyMesh = nullptr;  ///< owned
+    Shader* textureShader = nullptr;  ///< owned
+    Texture* cinemaSequence = nullptr;  ///< owned
+    Texture* plectrumTexture = nullptr;  ///< owned
+    Texture* noteTexture = nullptr;  ///< owned
+    Texture* guitarTexture = nullptr;  ///< owned
+    Texture* skyTexture = nullptr;  ///< owned
     Plectrum* plectrum = nullptr;  ///< owned; the same object as specialItem
-    ComplexCollisionObject* guitar = nullptr;
-    AnimatedTexObject* cinemaScreen = nullptr;
+    ComplexCollisionObject* guitar = nullptr;  ///< owned
+    AnimatedTexObject* cinemaScreen = nullptr;  ///< owned
     std::vector<Note*> notes;  ///< owned; in objects too
 };

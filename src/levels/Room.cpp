@@ -7,12 +7,11 @@
 
 namespace {
 const char* const DroidShaderPath = "./shader/normalmapping";
-constexpr int MusicMaxChannels = 32;
 }  // namespace
 
 Room::Room(btDiscreteDynamicsWorld* world) : dynamicsWorld(world) {
-    // A room without a world is only a slot to copy a real room into (the frame loop's current room before
-    // start-up fills it): it loads nothing, so it can exist before the GL context does.
+    // A room without a world is only a slot to copy a real room into: it loads nothing, so it can exist before
+    // the GL context does.
     if (!world) return;
     playerMesh = new Mesh(PlayerMeshPath);
     playerTexture = new Texture(PlayerTexturePath, false, 0);
@@ -21,11 +20,7 @@ Room::Room(btDiscreteDynamicsWorld* world) : dynamicsWorld(world) {
 }
 
 void Room::openAudio(const char* musicPath) {
-    soundResult = audio::System_Create(&soundSystem);
-    if (!soundSystem) return;
-    soundSystem->setOutput(audio::OUTPUT_DEFAULT);
-    soundSystem->init(MusicMaxChannels, audio::INIT_NORMAL, nullptr);
-    soundResult = soundSystem->createSound(musicPath, audio::MODE_LOOP_NORMAL, nullptr, &music);
+    soundResult = audio::openSystemWithSound(&soundSystem, musicPath, audio::MODE_LOOP_NORMAL, &music);
 }
 
 void Room::createPlayers(Shader* lighting) {

@@ -1,7 +1,8 @@
 #pragma once
 // Common base of the three rooms: the player resources, both players, the music and its audio system, and
 // the ordered list of objects the frame loop draws. A real room (Rockroom, Classicroom, Simpleroom) owns all of
-// it and releases it in its destructor; a plain Room copy (the frame loop's currentRoom) owns nothing.
+// it and releases it in its destructor; a plain Room copy owns nothing. The frame loop only points at the room
+// being played, so no second owner of a room's content ever exists.
 #include <vector>
 
 #include "audio/Audio.h"
@@ -22,7 +23,7 @@ public:
     static constexpr const char* WheelTexturePath = "./res/wheel.png";
 
     /// Loads the player mesh and texture, the droid mesh and the wheel texture (in that order). Without a world
-    /// it loads nothing: such a room is only a slot that a real room is copied into.
+    /// it loads nothing: an empty room, which a real room can be copied into.
     explicit Room(btDiscreteDynamicsWorld* world);
     Room(const Room& other) = default;
     Room& operator=(const Room& other) = default;
@@ -31,21 +32,21 @@ public:
 
     std::vector<SceneObject*> getObjects() const { return objects; }
 
-    std::vector<SceneObject*> objects;  ///< non-owning, in drawing order
+    std::vector<SceneObject*> objects;  ///< not owned (the room owns them through its own members), in drawing order
     btDiscreteDynamicsWorld* dynamicsWorld;  ///< not owned
-    SkySphere* skySphere = nullptr;
-    SceneObject* specialItem = nullptr;
-    audio::Sound* music = nullptr;
-    audio::System* soundSystem = nullptr;
+    SkySphere* skySphere = nullptr;  ///< owned
+    SceneObject* specialItem = nullptr;  ///< not owned: the goal item, owned by the derived room
+    audio::Sound* music = nullptr;  ///< owned
+    audio::System* soundSystem = nullptr;  ///< owned
     audio::Result soundResult = audio::OK;
-    Player* player = nullptr;
-    Mesh* playerMesh = nullptr;
-    Texture* playerTexture = nullptr;
-    Player* droid = nullptr;
-    Mesh* droidMesh = nullptr;
-    Texture* wheelTexture = nullptr;
-    Shader* droidShader = nullptr;     ///< "./shader/normalmapping" of the droid
-    Texture* whiteTexture = nullptr;   ///< the droid's white texture
+    Player* player = nullptr;  ///< owned
+    Mesh* playerMesh = nullptr;  ///< owned
+    Texture* playerTexture = nullptr;  ///< owned
+    Player* droid = nullptr;  ///< owned
+    Mesh* droidMesh = nullptr;  ///< owned
+    Texture* wheelTexture = nullptr;  ///< owned
+    Shader* droidShader = nullptr;     ///< owned; "./shader/normalmapping" of the droid
+    Texture* whiteTexture = nullptr;   ///< owned; the droid's white texture
 
 protected:
     /// Opens the room's own audio system and loads its looping music (nothing is played here).

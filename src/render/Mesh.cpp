@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+#include "render/VertexAttributes.h"
 
-constexpr GLuint ColorLocation = 4;
+namespace {
 
 /// No vertex joining: every face keeps its own vertices, which the collision triangles rely on.
 const unsigned importFlags = aiProcess_CalcTangentSpace | aiProcess_Triangulate | aiProcess_GenNormals |
@@ -55,7 +55,7 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
             }
         }
         for (int axis = 0; axis < 3; ++axis) size[axis] = std::fabs(lowest[axis]) + highest[axis];
-        positionBuffer = uploadAttribute(0, 3, positions);
+        positionBuffer = uploadAttribute(attribute::Position, 3, positions);
     }
 
     if (mesh->HasTextureCoords(0) && vertexCount > 0) {
@@ -65,7 +65,7 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
             texCoords.push_back(mesh->mTextureCoords[0][v].x);
             texCoords.push_back(mesh->mTextureCoords[0][v].y);
         }
-        texCoordBuffer = uploadAttribute(1, 2, texCoords);
+        texCoordBuffer = uploadAttribute(attribute::TexCoord, 2, texCoords);
     }
 
     auto vectors = [vertexCount](const aiVector3D* source) {
@@ -78,9 +78,9 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
         }
         return data;
     };
-    if (mesh->HasNormals() && vertexCount > 0) normalBuffer = uploadAttribute(2, 3, vectors(mesh->mNormals));
+    if (mesh->HasNormals() && vertexCount > 0) normalBuffer = uploadAttribute(attribute::Normal, 3, vectors(mesh->mNormals));
     if (mesh->HasTangentsAndBitangents() && vertexCount > 0) {
-        tangentBuffer = uploadAttribute(3, 3, vectors(mesh->mTangents));
+        tangentBuffer = uploadAttribute(attribute::Tangent, 3, vectors(mesh->mTangents));
     }
 
     if (mesh->HasVertexColors(0) && vertexCount > 0) {
@@ -91,7 +91,7 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
             colors.push_back(mesh->mColors[0][v].g);
             colors.push_back(mesh->mColors[0][v].b);
         }
-        colorBuffer = uploadAttribute(ColorLocation, 3, colors);
+        colorBuffer = uploadAttribute(attribute::Color, 3, colors);
     }
 
     if (mesh->HasFaces()) {
@@ -113,8 +113,8 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
             // "index" has no data of its own: it reads the per-vertex buffer bound last. Without any
             // per-vertex buffer the description would only raise a GL error, so it is left out then.
             if (positionBuffer != 0) {
-                glVertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-                glEnableVertexAttribArray(5);
+                glVertexAttribPointer(attribute::Index, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+                glEnableVertexAttribArray(attribute::Index);
             }
         }
     }
@@ -158,7 +158,7 @@ void Mesh::draw() const {
         // Every program multiplies by "color"; a model without a colour set would read GL's constant default
         // (0, 0, 0, 1) and draw black. The constant is context state, and left undefined by any draw that had
         // the array enabled, so it is set again for each entry that needs it.
-        if (entry->colorBuffer == 0) glVertexAttrib4f(ColorLocation, 1.0f, 1.0f, 1.0f, 1.0f);
+        if (entry->colorBuffer == 0) glVertexAttrib4f(attribute::Color, 1.0f, 1.0f, 1.0f, 1.0f);
         glBindVertexArray(entry->vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(entry->drawCount), GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);

@@ -1,8 +1,9 @@
 #include "render/ParticleSystem.h"
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
+#include "render/VertexAttributes.h"
 #include "view/Camera.h"
 
 #include <algorithm>
@@ -162,19 +163,19 @@ void ParticleSystem::update(const Camera& camera, const glm::vec3& point, bool s
     shader->updateParticles(camera);
 
     glBindVertexArray(vertexArray);
-    glEnableVertexAttribArray(6);
+    glEnableVertexAttribArray(attribute::ParticleCorner);
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer);
-    glVertexAttribPointer(6, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(7);
+    glVertexAttribPointer(attribute::ParticleCorner, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(attribute::ParticleCentre);
     glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(attribute::ParticleCentre, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(attribute::ParticleColor);
     glBindBuffer(GL_ARRAY_BUFFER, colorBuffer);
-    glVertexAttribPointer(8, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
+    glVertexAttribPointer(attribute::ParticleColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, nullptr);
     // The quad's corners are shared by every particle; centre, size and colour advance once per particle.
-    glVertexAttribDivisor(6, 0);
-    glVertexAttribDivisor(7, 1);
-    glVertexAttribDivisor(8, 1);
+    glVertexAttribDivisor(attribute::ParticleCorner, 0);
+    glVertexAttribDivisor(attribute::ParticleCentre, 1);
+    glVertexAttribDivisor(attribute::ParticleColor, 1);
 
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
     lastDrawnCount = count;

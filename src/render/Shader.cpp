@@ -1,6 +1,7 @@
 #include "render/Shader.h"
 
-#include "scene/Transform.h"
+#include "base/Transform.h"
+#include "render/VertexAttributes.h"
 #include "view/Camera.h"
 
 #include <fstream>
@@ -9,7 +10,7 @@
 namespace {
 
 // The same names at the same locations in every program, so any mesh's vertex array fits any program.
-const char* const attributeNames[] = {"position", "texCoord", "normal", "tangent", "color", "index",
+const char* const attributeNames[attribute::Count] = {"position", "texCoord", "normal", "tangent", "color", "index",
                                       "particle_squareVertices", "particle_xyzs", "particle_color"};
 
 // Looked up in this order into the matching slots of Shader::Uniform.
@@ -38,7 +39,7 @@ Shader::Shader(const std::string& basePath) {
     stages[0] = compileShader(loadShaderSource(basePath + ".vs"), GL_VERTEX_SHADER);
     stages[1] = compileShader(loadShaderSource(basePath + ".fs"), GL_FRAGMENT_SHADER);
     for (GLuint stage : stages) glAttachShader(program, stage);
-    for (GLuint location = 0; location < 9; ++location) {
+    for (GLuint location = 0; location < attribute::Count; ++location) {
         glBindAttribLocation(program, location, attributeNames[location]);
     }
 

@@ -1,6 +1,6 @@
 #include "render/Texture.h"
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 
 // The one copy of stb_image's implementation in the game.
 #define STB_IMAGE_IMPLEMENTATION

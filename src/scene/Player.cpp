@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "audio/Audio.h"
-#include "core/GameState.h"
-#include "core/Input.h"
+#include "base/GameState.h"
+#include "base/Input.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
@@ -67,12 +67,7 @@ Player::Player(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld* wo
     backWheel = new Transform(glm::vec3(0.0f), glm::vec3(1.0f));
 
     // Each player has its own audio system; results are not checked (a missing file just stays silent).
-    audio::System_Create(&jumpSystem);
-    if (jumpSystem) {
-        jumpSystem->setOutput(audio::OUTPUT_DEFAULT);
-        jumpSystem->init(32, audio::INIT_NORMAL, nullptr);
-        jumpSystem->createSound(JumpSoundPath, audio::MODE_DEFAULT, nullptr, &jumpSound);
-    }
+    audio::openSystemWithSound(&jumpSystem, JumpSoundPath, audio::MODE_DEFAULT, &jumpSound);
 }
 
 Player::~Player() {

@@ -3,7 +3,7 @@
 #include <GL/glew.h>
 #include <cmath>
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"

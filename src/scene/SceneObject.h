@@ -4,8 +4,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 
+#include "base/Transform.h"
 #include "scene/ObjectInfo.h"
-#include "scene/Transform.h"
 
 class Mesh;
 class Shader;
@@ -52,11 +52,11 @@ public:
     /// Copies the body's motion-state origin into transform.position.
     void syncPosition();
 
-    Mesh* mesh;
+    Mesh* mesh;  ///< not owned
     Transform transform;
-    Shader* shader;
-    Texture* texture;
-    Texture* normalMap = nullptr;
+    Shader* shader;  ///< not owned
+    Texture* texture;  ///< not owned
+    Texture* normalMap = nullptr;  ///< not owned: the default one or a room's texture
     Texture* defaultNormalMap = nullptr;  ///< owned
     btRigidBody* body = nullptr;          ///< owned
     btCollisionShape* shape = nullptr;    ///< owned

@@ -1,6 +1,6 @@
 #pragma once
 // The textured sphere around a room. Points at its mesh, shader and texture; owns none of them.
-#include "scene/Transform.h"
+#include "base/Transform.h"
 
 class Mesh;
 class Shader;

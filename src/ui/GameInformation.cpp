@@ -1,6 +1,6 @@
 #include "ui/GameInformation.h"
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
@@ -13,7 +13,6 @@
 namespace {
 
 const std::string Folder = "./res/BLENDER/Gameinformation/";
-constexpr int HighestDigit = 10;
 constexpr float OpaqueAlpha = 1.0f;
 // The help and game-won screens let the scene show through while the transparency toggle is on.
 constexpr float ScreenAlpha = 0.7f;
@@ -70,20 +69,21 @@ void GameInformation::drawItems(Camera& camera) {
                 OpaqueAlpha);
     drawElement(itemClassicMesh, state.classicItemCollected ? classicItemTexture : blankTexture, textureShader,
                 camera, OpaqueAlpha);
-    if (state.resetNoteCounter) state.collectedNotes = 0;
     Texture* digit = bindNoteCounterTexture();
     drawElement(noteInformationMesh, digit, textureShader, camera, OpaqueAlpha);
 
     camera.position() = savedPosition;
 }
 
+void GameInformation::settleNoteCounter() {
+    // Anything the counter cannot show starts the count afresh.
+    if (state.resetNoteCounter || state.collectedNotes < 1 || state.collectedNotes > HighestDigit)
+        state.collectedNotes = 0;
+}
+
 Texture* GameInformation::bindNoteCounterTexture() {
     int shown = state.collectedNotes;
-    if (shown < 1 || shown > HighestDigit) {
-        // Anything the counter cannot show starts the count afresh.
-        shown = 0;
-        state.collectedNotes = 0;
-    }
+    if (shown < 1 || shown > HighestDigit) shown = 0;
     glBindTexture(GL_TEXTURE_2D, digitTextures[shown]->id);
     return digitTextures[shown];
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The 2D information layer: item icons, the note counter, the help and game-won screens. Owns every mesh,
 // texture and shader it loads.
-#include "scene/Transform.h"
+#include "base/Transform.h"
 
 class Mesh;
 class Texture;
@@ -16,10 +16,13 @@ public:
     GameInformation& operator=(const GameInformation&) = delete;
 
     void loadResources();
+    /// The counter's own rules, applied before it is drawn: zero from the goal on (the room switch clears the
+    /// flag), and zero for anything it cannot show.
+    void settleNoteCounter();
     void drawItems(Camera& camera);
     void drawHelpScreen(Camera& camera);
     void drawGameWonScreen(Camera& camera);
-    /// Binds the digit texture of collectedNotes (1..10), else digit 0 and resets the counter; returns it.
+    /// Binds the digit texture of collectedNotes (1..10), else that of 0; returns it.
     Texture* bindNoteCounterTexture();
 
     int stage = 0;
@@ -30,7 +33,9 @@ public:
     Texture* rockItemTexture = nullptr;
     Texture* blankTexture = nullptr;
     Texture* classicItemTexture = nullptr;
-    Texture* digitTextures[11] = {};
+    /// The counter's digits run from 0 to the notes of a room.
+    static constexpr int HighestDigit = 10;
+    Texture* digitTextures[HighestDigit + 1] = {};  ///< owned
     Texture* helpTexture = nullptr;
     Texture* gameWonTexture = nullptr;
     Shader* textureShader = nullptr;

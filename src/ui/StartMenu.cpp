@@ -1,11 +1,11 @@
 #include "ui/StartMenu.h"
 
-#include "core/Input.h"
-#include "core/QuitSignal.h"
+#include "base/Input.h"
+#include "base/QuitSignal.h"
+#include "base/Transform.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
-#include "scene/Transform.h"
 #include "view/Camera.h"
 #include "view/Display.h"
 

@@ -1,7 +1,7 @@
 #include "view/Camera.h"
 
-#include "core/GameState.h"
-#include "scene/Transform.h"
+#include "base/GameState.h"
+#include "base/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -1,6 +1,6 @@
 #include "view/Display.h"
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>

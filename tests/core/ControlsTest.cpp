@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "base/FakePad.h"
+#include "base/GameState.h"
+#include "base/HeldKeys.h"
+#include "base/Input.h"
 #include "core/Controls.h"
-#include "core/GameState.h"
-#include "core/HeldKeys.h"
-#include "core/Input.h"
 #include "scene/SceneObject.h"
 #include "support/TestSupport.h"
 #include "view/Camera.h"
@@ -256,98 +257,6 @@ TEST_F(CameraControlsTest, ZoomKeepsMovingByTheWheelTotalBetweenItsLimits) {
     scrollCallback(display->window, 0.0, -3.0);
     for (int i = 0; i < 400; ++i) frame();
     EXPECT_FLOAT_EQ(camera.fieldOfView, 45.0f);
-}
-
-/// A made-up gamepad behind the gamepad seam: a test sets its buttons and axes between frames.
-struct FakePad {
-    FakePad() {
-        reset();
-        gamepadReader = [](GLFWwindow*, GLFWgamepadstate* out) {
-            if (connected()) *out = pad();
-            return connected();
-        };
-    }
-    ~FakePad() {
-        reset();
-        gamepadReader = readFirstGamepad;
-    }
-    static void reset() {
-        pad() = GLFWgamepadstate{};
-        connected() = true;
-    }
-    static GLFWgamepadstate& pad() {
-        static GLFWgamepadstate state;
-        return state;
-    }
-    static bool& connected() {
-        static bool plugged = true;
-        return plugged;
-    }
-};
-
-struct PadCase {
-    const char* name;
-    std::function<void(GLFWgamepadstate&)> hold;
-    std::set<int> keys;  ///< the keys the game must see held
-};
-
-TEST(GamepadSeam, EachPadControlHoldsItsKeyAndNothingElse) {
-    HeldKeys keys;
-    FakePad fake;
-    auto button = [](int b) { return [b](GLFWgamepadstate& p) { p.buttons[b] = GLFW_PRESS; }; };
-    auto axis = [](int a, float v) { return [a, v](GLFWgamepadstate& p) { p.axes[a] = v; }; };
-    const std::vector<PadCase> cases = {
-        {"nothing touched", [](GLFWgamepadstate&) {}, {}},
-        {"left stick up", axis(GLFW_GAMEPAD_AXIS_LEFT_Y, -1.0f), {GLFW_KEY_W}},
-        {"left stick down", axis(GLFW_GAMEPAD_AXIS_LEFT_Y, 0.8f), {GLFW_KEY_S}},
-        {"left stick left", axis(GLFW_GAMEPAD_AXIS_LEFT_X, -0.6f), {GLFW_KEY_A}},
-        {"left stick right", axis(GLFW_GAMEPAD_AXIS_LEFT_X, 1.0f), {GLFW_KEY_D}},
-        {"left stick resting a little off centre", axis(GLFW_GAMEPAD_AXIS_LEFT_Y, -0.3f), {}},
-        {"left stick up and left",
-         [](GLFWgamepadstate& p) { p.axes[GLFW_GAMEPAD_AXIS_LEFT_X] = p.axes[GLFW_GAMEPAD_AXIS_LEFT_Y] = -0.7f; },
-         {GLFW_KEY_W, GLFW_KEY_A}},
-        {"d-pad up", button(GLFW_GAMEPAD_BUTTON_DPAD_UP), {GLFW_KEY_W}},
-        {"d-pad down", button(GLFW_GAMEPAD_BUTTON_DPAD_DOWN), {GLFW_KEY_S}},
-        {"d-pad left", button(GLFW_GAMEPAD_BUTTON_DPAD_LEFT), {GLFW_KEY_A}},
-        {"d-pad right", button(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT), {GLFW_KEY_D}},
-        {"south button", button(GLFW_GAMEPAD_BUTTON_A), {GLFW_KEY_SPACE}},
-        {"west button", button(GLFW_GAMEPAD_BUTTON_X), {GLFW_KEY_R}},
-        {"start", button(GLFW_GAMEPAD_BUTTON_START), {GLFW_KEY_ENTER}},
-        {"back", button(GLFW_GAMEPAD_BUTTON_BACK), {GLFW_KEY_F1}},
-        {"left shoulder", button(GLFW_GAMEPAD_BUTTON_LEFT_BUMPER), {GLFW_KEY_1}},
-        {"right shoulder", button(GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER), {GLFW_KEY_2}},
-        {"east and north buttons do nothing",
-         [](GLFWgamepadstate& p) { p.buttons[GLFW_GAMEPAD_BUTTON_B] = p.buttons[GLFW_GAMEPAD_BUTTON_Y] = GLFW_PRESS; },
-         {}},
-        {"right stick is no key",
-         [](GLFWgamepadstate& p) { p.axes[GLFW_GAMEPAD_AXIS_RIGHT_X] = p.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y] = 1.0f; },
-         {}},
-    };
-    const int watched[] = {GLFW_KEY_W, GLFW_KEY_S, GLFW_KEY_A, GLFW_KEY_D, GLFW_KEY_SPACE, GLFW_KEY_R, GLFW_KEY_ENTER,
-                           GLFW_KEY_F1, GLFW_KEY_1, GLFW_KEY_2, GLFW_KEY_ESCAPE, GLFW_KEY_F2, GLFW_KEY_F9};
-    for (const PadCase& c : cases) {
-        FakePad::reset();
-        c.hold(FakePad::pad());
-        for (int key : watched)
-            EXPECT_EQ(pollKey(nullptr, key), c.keys.count(key) ? GLFW_PRESS : GLFW_RELEASE)
-                << c.name << ", key " << key;
-    }
-}
-
-TEST(GamepadSeam, KeysStillCountBesideThePadAndAnUnpluggedPadHoldsNothing) {
-    HeldKeys keys;
-    FakePad fake;
-    keys.press(GLFW_KEY_W);
-    EXPECT_EQ(pollKey(nullptr, GLFW_KEY_W), GLFW_PRESS) << "a key held while the pad rests";
-    keys.releaseAll();
-    FakePad::pad().buttons[GLFW_GAMEPAD_BUTTON_A] = GLFW_PRESS;
-    FakePad::pad().axes[GLFW_GAMEPAD_AXIS_RIGHT_X] = 1.0f;
-    FakePad::connected() = false;
-    EXPECT_EQ(pollKey(nullptr, GLFW_KEY_SPACE), GLFW_RELEASE);
-    float x = 5.0f, y = 5.0f;
-    pollLookStick(nullptr, &x, &y);
-    EXPECT_EQ(x, 0.0f);
-    EXPECT_EQ(y, 0.0f);
 }
 
 TEST_F(ControlsTest, PadButtonsToggleOnReleaseLikeTheirKeys) {

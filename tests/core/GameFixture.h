@@ -9,9 +9,9 @@
 #include <array>
 #include <vector>
 
+#include "base/GameState.h"
+#include "base/HeldKeys.h"
 #include "core/Game.h"
-#include "core/GameState.h"
-#include "core/HeldKeys.h"
 #include "scene/Player.h"
 #include "support/TestSupport.h"
 

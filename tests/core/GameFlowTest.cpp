@@ -15,7 +15,7 @@ using GameFlowTest = GameFixture;
 TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom) {
     std::vector<SceneObject*> good = notesOfKind(GoodNote);
     ASSERT_EQ(good.size(), 10u);
-    SceneObject* item = game.currentRoom.specialItem;
+    SceneObject* item = game.currentRoom->specialItem;
     for (int n = 0; n < 10; ++n) {
         placeAtPlayer(good[n]);
         frames(1);
@@ -41,8 +41,8 @@ TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom
     EXPECT_EQ(state.collectedNotes, 0);
     EXPECT_TRUE(state.freeCameraAnglesPending);
     EXPECT_EQ(state.activeObjects.size(), 45u);
-    EXPECT_EQ(game.currentRoom.player, classic->player);
-    EXPECT_EQ(game.currentRoom.specialItem, classic->specialItem);
+    EXPECT_EQ(game.currentRoom->player, classic->player);
+    EXPECT_EQ(game.currentRoom->specialItem, classic->specialItem);
     // Only the classical room's bodies are left in the world: its 44 listed bodies (the screen has none).
     EXPECT_EQ(game.world->getNumCollisionObjects(), 44);
     btVector3 start = game.activePlayer()->body->getWorldTransform().getOrigin();
@@ -156,7 +156,7 @@ TEST_F(GameFlowTest, FallingRespawnsAndRSwitchesVehicleInTheSameFrame) {
     EXPECT_TRUE(justRespawned(character));
     frames(120);
 
-    Player* droid = game.currentRoom.droid;
+    Player* droid = game.currentRoom->droid;
     keys.press(GLFW_KEY_R);
     frames(1);
     keys.release(GLFW_KEY_R);

@@ -1,6 +1,6 @@
 // The text lines over the picture: which lines a frame writes (recorded through drawnLines, no font needed),
 // the frame-rate sampling, the message timer, the font failure, and one look at real pixels.
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "core/OnScreenText.h"
 #include "support/TestSupport.h"
 

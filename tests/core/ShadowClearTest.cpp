@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "base/GameState.h"
+#include "base/HeldKeys.h"
 #include "core/Game.h"
-#include "core/GameState.h"
-#include "core/HeldKeys.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/ShadowLight.h"
 #include "render/ShadowMap.h"
 #include "scene/Player.h"
+#include "support/TestSupport.h"
 #include "ui/GameInformation.h"
 #include "view/Camera.h"
-#include "support/TestSupport.h"
 
 namespace {
 

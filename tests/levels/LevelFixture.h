@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "render/Shader.h"
 #include "scene/SceneObject.h"
 #include "support/TestSupport.h"

@@ -1,5 +1,5 @@
 // Particle bursts: emission counts, slot reuse, dying, and the instanced draw with a small particle shader.
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "render/ParticleSystem.h"
 #include "render/Shader.h"
 #include "render/Texture.h"

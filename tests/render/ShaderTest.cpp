@@ -1,7 +1,7 @@
 // Shader programs: reading the two source files, the failure messages, fixed attribute locations, and what
 // the three setters write into the program's uniforms.
+#include "base/Transform.h"
 #include "render/Shader.h"
-#include "scene/Transform.h"
 #include "support/TestSupport.h"
 #include "view/Camera.h"
 

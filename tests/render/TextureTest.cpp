@@ -1,5 +1,5 @@
 // Textures: decoding to RGBA, numbered sequences, failure messages, and the game-wide filter state.
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "render/Texture.h"
 #include "support/TestSupport.h"
 

@@ -13,8 +13,8 @@
 #include <set>
 #include <string>
 
-#include "core/GameState.h"
-#include "core/Input.h"
+#include "base/GameState.h"
+#include "base/Input.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"

@@ -100,6 +100,7 @@ TEST_F(GameInformationTest, CounterShowsOneToTenAndAnythingElseAsAResetZero) {
         const int shown = notes >= 1 && notes <= 10 ? notes : 0;
 
         state.collectedNotes = notes;
+        information->settleNoteCounter();
         Texture* bound = information->bindNoteCounterTexture();
         EXPECT_EQ(bound, information->digitTextures[shown]);
         GLint binding = 0;
@@ -108,6 +109,7 @@ TEST_F(GameInformationTest, CounterShowsOneToTenAndAnythingElseAsAResetZero) {
         EXPECT_EQ(state.collectedNotes, shown);
 
         state.collectedNotes = notes;
+        information->settleNoteCounter();
         target.clear();
         information->drawItems(camera);
         EXPECT_EQ(target.at(CounterX, ItemsY)[0], digitGrey(shown));
@@ -119,6 +121,7 @@ TEST_F(GameInformationTest, ReachedGoalResetsTheCounterEveryFrame) {
     state.resetNoteCounter = true;
     for (int notes : {10, 4}) {
         state.collectedNotes = notes;
+        information->settleNoteCounter();
         target.clear();
         information->drawItems(camera);
         EXPECT_EQ(state.collectedNotes, 0);

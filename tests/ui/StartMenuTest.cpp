@@ -3,8 +3,8 @@
 #include "ui/StartMenu.h"
 
 #include "UiSupport.h"
-#include "core/Input.h"
-#include "core/QuitSignal.h"
+#include "base/Input.h"
+#include "base/QuitSignal.h"
 #include "view/Camera.h"
 
 #include <GLFW/glfw3.h>

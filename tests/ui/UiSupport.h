@@ -2,7 +2,7 @@
 // What the start-menu and overlay tests share: the game's own Display (one per process, its context current),
 // an offscreen target the draws land in, and a scratch game folder with fixture models, textures and shaders
 // under the paths the game reads.
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "support/TestSupport.h"
 #include "view/Display.h"
 

@@ -1,6 +1,6 @@
 // The chase camera's eye rules, free mode, and the six frustum planes with the doubled-radius sphere test.
-#include "core/GameState.h"
-#include "scene/Transform.h"
+#include "base/GameState.h"
+#include "base/Transform.h"
 #include "view/Camera.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The real window under Xvfb: context and input set-up, and the two callbacks as GLFW calls them.
-#include "core/GameState.h"
+#include "base/GameState.h"
 #include "view/Display.h"
 
 #include <GL/glew.h>

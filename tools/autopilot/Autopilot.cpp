@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "base/GameState.h"
+#include "base/Input.h"
 #include "core/Game.h"
-#include "core/GameState.h"
-#include "core/Input.h"
 #include "scene/Player.h"
 #include "scene/SceneObject.h"
 #include "ui/GameInformation.h"

@@ -25,9 +25,9 @@
 
 #include "Autopilot.h"
 #include "Routes.h"
+#include "base/GameState.h"
+#include "base/Input.h"
 #include "core/Game.h"
-#include "core/GameState.h"
-#include "core/Input.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 
 #include "../autopilot/Autopilot.h"
 #include "../autopilot/Routes.h"
+#include "base/GameState.h"
+#include "base/Input.h"
 #include "core/Game.h"
-#include "core/GameState.h"
-#include "core/Input.h"
 #include "render/ShadowMap.h"
 #include "ui/GameInformation.h"
 #include "view/Display.h"

@@ -1,4 +1,4 @@
-#include "core/QuitSignal.h"
+#include "base/QuitSignal.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,4 +1,4 @@
-#include "scene/Transform.h"
+#include "base/Transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

@@ -34,7 +34,6 @@ struct GameState {
     bool showRenderedCount = false;
     bool transparency = true;
     bool characterActive = true;
-    bool freeCameraAnglesPending = true;
     int toggleMessageId = 0;
     float toggleMessageTimer = 0.0f;
 
@@ -46,17 +45,22 @@ struct GameState {
     int fpsSampleCount = 0;
     int displayedFps = 0;
 
-    // Per-frame scratch and the frame clock.
-    double deltaTime = 0.0;
-    double scrollTotal = 0.0;       ///< sum of all wheel offsets since start, never reset
-    int renderedObjectCount = 0;
+    // Totals of the whole run, never reset.
+    double scrollTotal = 0.0;       ///< sum of all wheel offsets since start
     double animationClock = 0.0;    ///< one clock shared by every animated texture
 
-    /// The current room's objects kept in step with physics, drawn and toggled. Non-owning.
+    // Per-frame scratch: rewritten every frame.
+    double deltaTime = 0.0;
+    int renderedObjectCount = 0;
+
+    /// Not owned: the current room's objects kept in step with physics, drawn and toggled; refilled at the room
+    /// switch.
     std::vector<SceneObject*> activeObjects;
     std::array<glm::vec4, 6> frustumPlanes{};  ///< right, left, bottom, top, far, near
 
-    // Stage progress: written by the contact sensor and the game-progress rules.
+    // Stage progress: written by the contact sensor and the game-progress rules. The room switch resets the
+    // room's own part (the note count and its flags, the pending switch, the free camera's start angles); the
+    // item flags and the win last the whole run.
     int collectedNotes = 0;
     bool allNotesCollected = false;
     bool badNoteHit = false;
@@ -67,6 +71,7 @@ struct GameState {
     bool resetNoteCounter = false;
     bool gameWon = false;
     bool playerResetPending = false;
+    bool freeCameraAnglesPending = true;  ///< the free camera's start angles, owed again in each room
 
     // Note-collection particle burst.
     bool particleBurstActive = false;
@@ -74,9 +79,9 @@ struct GameState {
     glm::vec3 particleBurstPosition{0.0f};
 
     // The entry point's own audio: the collect sound and the channel of the current room's music.
-    audio::System* audioSystem = nullptr;
-    audio::Sound* collectSound = nullptr;
-    audio::Channel* musicChannel = nullptr;
+    audio::System* audioSystem = nullptr;   ///< owned by the game's run, released at shutdown
+    audio::Sound* collectSound = nullptr;   ///< owned by audioSystem
+    audio::Channel* musicChannel = nullptr; ///< not owned: the current room's audio system holds it
 
     /// Back to the start values (the audio handles are forgotten, not released).
     void reset() { *this = GameState(); }

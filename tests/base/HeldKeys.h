@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "core/Input.h"
+#include "base/Input.h"
 
 struct HeldKeys {
     HeldKeys() {

@@ -1,5 +1,5 @@
 // Placement record: facing direction and the model matrix's order of scale, heading, roll and translation.
-#include "scene/Transform.h"
+#include "base/Transform.h"
 
 #include <gtest/gtest.h>
 #include <glm/gtc/constants.hpp>

@@ -1,4 +1,4 @@
-#include "core/Input.h"
+#include "base/Input.h"
 
 #include <GLFW/glfw3.h>
 

@@ -1,0 +1,3 @@
+#include "base/GameState.h"
+
+GameState state;
