@@ -4,6 +4,7 @@
 # without touching a bad note. Frames are fixed at 1/60 s, so a run repeats itself exactly.
 # Usage: autopilot_e2e.sh <game folder> [--droid]; needs DISPLAY (run through scripts/xvfb-exec.sh).
 set -u
+. "$(dirname "$0")/checks.sh"
 game_dir=$1
 shift
 cd "$game_dir" || exit 1
@@ -13,13 +14,6 @@ trap 'rm -f "$log"' EXIT
 ./tonalwayfarer-autopilot --size 400 300 "$@" >"$log" 2>&1
 status=$?
 
-passed=0
-failed=0
-check() {  # check <name> <command...>
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"
-  else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
 
 switch_frame=$(sed -n 's/^frame \([0-9]*\): room switch to the classical room$/\1/p' "$log" | head -n 1)
 won_frame=$(sed -n 's/^frame \([0-9]*\): game won$/\1/p' "$log" | head -n 1)
@@ -49,5 +43,4 @@ if [ "$failed" -gt 0 ]; then
   echo "--- autopilot output (events only)"
   grep -v '^trace\|^layout' "$log" | tail -n 60
 fi
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -3,16 +3,11 @@
 # still starts the game, which without a display ends with status 1 as it always did.
 # Usage: command_line.sh <game executable> <version>
 set -u
+. "$(dirname "$0")/checks.sh"
 game=$1
 version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-passed=0
-failed=0
-check() {  # check <name> <command...>
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"; else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
 run() {  # run <arguments...>: stdout, stderr and status of the game without a display
   env -u DISPLAY -u WAYLAND_DISPLAY "$game" "$@" >"$out/stdout" 2>"$out/stderr"
   status=$?
@@ -37,5 +32,4 @@ for args in "--help extra" "--version 1 2 3" "-h" "--HELP" "help"; do
   check "'$args' prints no usage" test ! -s "$out/stdout" -o -z "$(grep Usage "$out/stdout")"
 done
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

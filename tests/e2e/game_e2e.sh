@@ -2,18 +2,12 @@
 # End-to-end checks of the real game under Xvfb: window, menu, keys, picture, exit statuses.
 # Usage: game_e2e.sh <game folder>; needs DISPLAY (run through scripts/xvfb-exec.sh).
 set -u
+. "$(dirname "$0")/checks.sh"
 game_dir=$1
 cd "$game_dir" || exit 1
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
-passed=0
-failed=0
-
-check() {  # check <name> <command...>
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"
-  else failed=$((failed + 1)); echo "FAILED: $name"; [ -f "$shots/log" ] && tail -n 20 "$shots/log"; fi
-}
+check_log=$shots/log
 
 start_game() {
   # A background job of a script starts with SIGINT ignored, which the game respects; give it the default so
@@ -122,5 +116,4 @@ hold Escape 0.3
 wait_end 5
 check "started from another folder it runs from its own" found_data_beside_itself
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -310,36 +310,34 @@ def main():
         for f in unknown:
             failed += 1
             print("FAILED: %s: no loader is known for this file" % f)
-        for rel, case in cases:
+        def report(case, rel, run):
+            """Runs one case and prints its line; True when it passed."""
             t0 = time.monotonic()
-            problems, out, err = run_case(scratch, rel, case)
+            problems, out, err = run(scratch, rel, case)
             took = time.monotonic() - t0
             if problems:
-                failed += 1
                 print("FAILED: %s %s (%.1f s): %s" % (case, rel, took, "; ".join(problems)))
                 for l in (out.strip().splitlines()[-8:] + err.strip().splitlines()[-25:]):
                     print("    " + l)
             else:
-                passed += 1
                 print("ok: %s %s (%.1f s)" % (case, rel, took))
             sys.stdout.flush()
+            return not problems
+
+        for rel, case in cases:
+            if report(case, rel, run_case):
+                passed += 1
+            else:
+                failed += 1
         for case, rel in damaged:
-            t0 = time.monotonic()
             if not os.path.exists(os.path.join(scratch, rel)):
                 failed += 1
                 print("FAILED: %s %s: the game data has no such file" % (case, rel))
                 continue
-            problems, out, err = run_damage_case(scratch, rel, case)
-            took = time.monotonic() - t0
-            if problems:
-                failed += 1
-                print("FAILED: %s %s (%.1f s): %s" % (case, rel, took, "; ".join(problems)))
-                for l in (out.strip().splitlines()[-8:] + err.strip().splitlines()[-25:]):
-                    print("    " + l)
-            else:
+            if report(case, rel, run_damage_case):
                 passed += 1
-                print("ok: %s %s (%.1f s)" % (case, rel, took))
-            sys.stdout.flush()
+            else:
+                failed += 1
     print("hostile data: %d cases in %.0f s" % (passed + failed, time.monotonic() - started))
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0

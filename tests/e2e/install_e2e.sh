@@ -4,19 +4,13 @@
 # and it must write nothing into the tree it runs from.
 # Usage: install_e2e.sh install|package <build folder>; needs DISPLAY (run through scripts/xvfb-exec.sh).
 set -u
+. "$(dirname "$0")/checks.sh"
 mode=$1
 build=$(cd "$2" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-passed=0
-failed=0
-
-check() {  # check <name> <command...>
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"
-  else failed=$((failed + 1)); echo "FAILED: $name"; [ -f "$scratch/log" ] && tail -n 20 "$scratch/log"; fi
-}
-finish() { echo "$passed passed, $failed failed"; [ "$failed" -eq 0 ]; exit; }
+check_log=$scratch/log
+finish() { checks_summary; exit; }
 
 root=$scratch/root
 if [ "$mode" = install ]; then

@@ -5,6 +5,7 @@
 # particle bursts and the help screen among them.
 # Usage: picture_order.sh <game folder> <source folder>; needs DISPLAY (run through scripts/xvfb-exec.sh).
 set -u
+. "$(dirname "$0")/checks.sh"
 game_dir=$1
 source_dir=$2
 cd "$game_dir" || exit 1
@@ -22,13 +23,6 @@ play reference --reference-passes &
 play faster &
 wait
 
-passed=0
-failed=0
-check() {  # check <name> <command...>
-  local name=$1; shift
-  if "$@"; then passed=$((passed + 1)); echo "ok: $name"
-  else failed=$((failed + 1)); echo "FAILED: $name"; fi
-}
 
 won() { [ "$(cat "$work/$1.status")" = 0 ]; }
 same_play() { diff <(grep -v '^trace' "$work/reference.log") <(grep -v '^trace' "$work/faster.log") >/dev/null; }
@@ -44,5 +38,4 @@ check "the faster play wins" won faster
 check "both plays take the same route" same_play
 check "a particle burst is among the pictures" burst_photographed
 check "every picture equal within rounding" pictures_equal
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary
