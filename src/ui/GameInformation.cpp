@@ -52,9 +52,7 @@ void GameInformation::loadResources() {
 }
 
 void GameInformation::drawElement(Mesh* mesh, Texture* texture, Shader* shader, Camera& camera, float alpha) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    applySampling();
+    shader->useWith(texture->id);
     shader->updateOverlay(transform, camera, alpha);
     mesh->draw();
 }
@@ -64,7 +62,6 @@ void GameInformation::drawItems(Camera& camera) {
     glm::vec3 savedPosition = camera.position();
     camera.position() = glm::vec3(0.0f);
 
-    glUseProgram(textureShader->program);
     drawElement(itemRockMesh, state.rockItemCollected ? rockItemTexture : blankTexture, textureShader, camera,
                 OpaqueAlpha);
     drawElement(itemClassicMesh, state.classicItemCollected ? classicItemTexture : blankTexture, textureShader,
@@ -92,7 +89,6 @@ void GameInformation::drawFullScreen(Texture* texture, Camera& camera) {
     glm::vec3 savedPosition = camera.position();
     camera.position() = glm::vec3(0.0f);
 
-    glUseProgram(whiteTransparentShader->program);
     drawElement(helpScreenMesh, texture, whiteTransparentShader, camera,
                 state.transparency ? ScreenAlpha : OpaqueAlpha);
     glUseProgram(0);

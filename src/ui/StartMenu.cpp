@@ -31,10 +31,7 @@ bool showStartMenu(Display& display, Camera& camera) {
         // The menu picture hangs in front of the eye: draw it as seen from the origin.
         glm::vec3 savedPosition = camera.position();
         camera.position() = glm::vec3(0.0f);
-        glUseProgram(shader->program);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture->id);
-        applySampling();
+        shader->useWith(texture->id);
         shader->updateOverlay(transform, camera, 1.0f);
         mesh->draw();
         camera.position() = savedPosition;
