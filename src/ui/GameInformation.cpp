@@ -58,9 +58,7 @@ void GameInformation::drawElement(Mesh* mesh, Texture* texture, Shader* shader, 
 }
 
 void GameInformation::drawItems(Camera& camera) {
-    // The overlay hangs in front of the eye, not in the world: draw it as seen from the origin.
-    glm::vec3 savedPosition = camera.position();
-    camera.position() = glm::vec3(0.0f);
+    const glm::vec3 positionBefore = camera.enterOverlay();
 
     drawElement(itemRockMesh, state.rockItemCollected ? rockItemTexture : blankTexture, textureShader, camera,
                 OpaqueAlpha);
@@ -69,7 +67,7 @@ void GameInformation::drawItems(Camera& camera) {
     Texture* digit = bindNoteCounterTexture();
     drawElement(noteInformationMesh, digit, textureShader, camera, OpaqueAlpha);
 
-    camera.position() = savedPosition;
+    camera.leaveOverlay(positionBefore);
 }
 
 void GameInformation::settleNoteCounter() {
@@ -86,14 +84,13 @@ Texture* GameInformation::bindNoteCounterTexture() {
 }
 
 void GameInformation::drawFullScreen(Texture* texture, Camera& camera) {
-    glm::vec3 savedPosition = camera.position();
-    camera.position() = glm::vec3(0.0f);
+    const glm::vec3 positionBefore = camera.enterOverlay();
 
     drawElement(helpScreenMesh, texture, whiteTransparentShader, camera,
                 state.transparency ? ScreenAlpha : OpaqueAlpha);
     glUseProgram(0);
 
-    camera.position() = savedPosition;
+    camera.leaveOverlay(positionBefore);
 }
 
 void GameInformation::drawHelpScreen(Camera& camera) { drawFullScreen(helpTexture, camera); }
