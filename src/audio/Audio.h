@@ -44,7 +44,7 @@ private:
     ~Sound();
     Mix_Chunk* chunk = nullptr;  ///< owned; null when the file could not be read or decoded
     unsigned playMode = MODE_DEFAULT;
-    System* owner = nullptr;     ///< the system that created it and lists it
+    System* owner = nullptr;     ///< not owned: the system that created it and lists it
 };
 
 /// One play of a sound on a mixer channel. Owned by its system and valid while that system lives, even after
@@ -62,7 +62,7 @@ private:
     Channel() = default;
     bool ownsMixerChannel() const;
     int mixerChannel = -1;  ///< SDL_mixer channel, -1 once stopped
-    System* owner = nullptr;
+    System* owner = nullptr;  ///< not owned: the system that created it and keeps it
     unsigned generation = 0;
 };
 

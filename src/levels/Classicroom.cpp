@@ -1,26 +1,21 @@
 #include "levels/Classicroom.h"
 
+#include <iterator>
+
+#include "levels/NotePlacement.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 #include "scene/AnimatedTexObject.h"
 #include "scene/ComplexCollisionObject.h"
-#include "scene/Note.h"
 #include "scene/Player.h"
 #include "scene/Plectrum.h"
 #include "scene/SkySphere.h"
 
 namespace {
 
-enum NoteMesh { Good1, Good2, Good3, Bad1, Bad2, Bad3 };
 enum CelloPart { Cello, CelloGriff, CelloFront, CelloMiddle, CelloBack, CelloSpace };
 enum TileNormal { Trompete, GuitarNormal, TonalwayfarerNormal };
-
-struct NotePlacement {
-    ObjectKind kind;
-    NoteMesh mesh;
-    glm::vec3 position;
-};
 
 struct TilePlacement {
     int surface;  ///< 0..2: surface1..surface3
@@ -87,12 +82,7 @@ Classicroom::Classicroom(btDiscreteDynamicsWorld* world) : Room(world) {
 void Classicroom::buildLevel(Shader* lighting) {
     createPlayers(lighting);
 
-    goodNoteMesh[0] = new Mesh("./res/BLENDER/Noten/goodnote1.dae");
-    goodNoteMesh[1] = new Mesh("./res/BLENDER/Noten/goodnote2.dae");
-    goodNoteMesh[2] = new Mesh("./res/BLENDER/Noten/goodnote3.dae");
-    badNoteMesh[0] = new Mesh("./res/BLENDER/Noten/badnote1.dae");
-    badNoteMesh[1] = new Mesh("./res/BLENDER/Noten/badnote2.dae");
-    badNoteMesh[2] = new Mesh("./res/BLENDER/Noten/badnote3.dae");
+    loadNoteMeshes();
     celloMesh[Cello] = new Mesh("./res/BLENDER/Classic_Map/cello.dae");
     celloMesh[CelloGriff] = new Mesh("./res/BLENDER/Classic_Map/cellogriff.dae");
     celloMesh[CelloFront] = new Mesh("./res/BLENDER/Classic_Map/cellofront.dae");
@@ -141,14 +131,7 @@ void Classicroom::buildLevel(Shader* lighting) {
         if (Tiles[i].translucent) tiles[i]->alpha = TranslucentAlpha;
     }
 
-    Mesh* const noteMeshes[] = {goodNoteMesh[0], goodNoteMesh[1], goodNoteMesh[2],
-                                badNoteMesh[0],  badNoteMesh[1],  badNoteMesh[2]};
-    for (const NotePlacement& placement : ClassicNotes) {
-        Note* note = new Note(noteMeshes[placement.mesh], lighting, noteTexture, dynamicsWorld, placement.position,
-                              placement.kind, 1.0f);
-        notes.push_back(note);
-        objects.push_back(note);
-    }
+    placeNotes(ClassicNotes, std::size(ClassicNotes), lighting, noteTexture);
 
     objects.push_back(player);
     objects.push_back(droid);
@@ -168,16 +151,13 @@ Classicroom::~Classicroom() {
     for (ComplexCollisionObject*& part : celloPart) release(part);
     for (ComplexCollisionObject*& tile : tiles) release(tile);
     release(cinemaScreen);
-    // Every object leaves the world before the meshes it draws and collides with are deleted. A collected
-    // note has already lost its body to the frame loop; its destructor then deletes only its record.
-    for (Note*& note : notes) release(note);
-    notes.clear();
+    // Every object leaves the world before the meshes it draws and collides with are deleted.
+    releaseNotes();
     release(goalItem);
     specialItem = nullptr;
     release(skySphere);
 
-    for (Mesh*& mesh : goodNoteMesh) release(mesh);
-    for (Mesh*& mesh : badNoteMesh) release(mesh);
+    releaseNoteMeshes();
     for (Mesh*& mesh : surfaceMesh) release(mesh);
     release(specialItemMesh);
     release(celloTexture);

@@ -6,7 +6,6 @@
 
 #include "levels/Room.h"
 
-class Note;
 class Plectrum;
 class ComplexCollisionObject;
 class AnimatedTexObject;
@@ -21,8 +20,6 @@ public:
     void buildLevel(Shader* lighting);
 
     int cinemaFrameCount = 50;
-    Mesh* goodNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
-    Mesh* badNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
     /// cello, cellogriff, cellofront, cellomiddle, celloback, cellospace
     Mesh* celloMesh[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};  ///< owned
     Mesh* skyMesh = nullptr;  ///< owned
@@ -44,5 +41,4 @@ public:
     ComplexCollisionObject* celloPart[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};  ///< owned
     ComplexCollisionObject* tiles[TileCount] = {};  ///< owned
     AnimatedTexObject* cinemaScreen = nullptr;  ///< owned
-    std::vector<Note*> notes;  ///< owned; in objects too
 };

@@ -1,24 +1,18 @@
 #include "levels/Rockroom.h"
 
+#include <iterator>
+
+#include "levels/NotePlacement.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 #include "scene/AnimatedTexObject.h"
 #include "scene/ComplexCollisionObject.h"
-#include "scene/Note.h"
 #include "scene/Player.h"
 #include "scene/Plectrum.h"
 #include "scene/SkySphere.h"
 
 namespace {
-
-enum NoteMesh { Good1, Good2, Good3, Bad1, Bad2, Bad3 };
-
-struct NotePlacement {
-    ObjectKind kind;
-    NoteMesh mesh;
-    glm::vec3 position;
-};
 
 // Ten good notes and ten bad ones among them, each at its own fixed place on the guitar; the list order is
 // the creation and drawing order.
@@ -58,12 +52,7 @@ Rockroom::Rockroom(btDiscreteDynamicsWorld* world) : Room(world) {
 void Rockroom::buildLevel(Shader* lighting) {
     createPlayers(lighting);
 
-    goodNoteMesh[0] = new Mesh("./res/BLENDER/Noten/goodnote1.dae");
-    goodNoteMesh[1] = new Mesh("./res/BLENDER/Noten/goodnote2.dae");
-    goodNoteMesh[2] = new Mesh("./res/BLENDER/Noten/goodnote3.dae");
-    badNoteMesh[0] = new Mesh("./res/BLENDER/Noten/badnote1.dae");
-    badNoteMesh[1] = new Mesh("./res/BLENDER/Noten/badnote2.dae");
-    badNoteMesh[2] = new Mesh("./res/BLENDER/Noten/badnote3.dae");
+    loadNoteMeshes();
     plectrumMesh = new Mesh("./res/BLENDER/Plectrum/plectrum.dae");
     guitarMesh = new Mesh("./res/BLENDER/Guitar/guitar.dae");
     cinemaMesh = new Mesh("./res/BLENDER/AnimatedTexture/cinemaplane.dae");
@@ -83,14 +72,7 @@ void Rockroom::buildLevel(Shader* lighting) {
                                         Instrument, 1.0f);
     skySphere = new SkySphere(skyMesh, textureShader, skyTexture);
 
-    Mesh* const noteMeshes[] = {goodNoteMesh[0], goodNoteMesh[1], goodNoteMesh[2],
-                                badNoteMesh[0],  badNoteMesh[1],  badNoteMesh[2]};
-    for (const NotePlacement& placement : RockNotes) {
-        Note* note = new Note(noteMeshes[placement.mesh], lighting, noteTexture, dynamicsWorld, placement.position,
-                              placement.kind, 1.0f);
-        notes.push_back(note);
-        objects.push_back(note);
-    }
+    placeNotes(RockNotes, std::size(RockNotes), lighting, noteTexture);
 
     objects.push_back(player);
     objects.push_back(droid);
@@ -102,16 +84,13 @@ void Rockroom::buildLevel(Shader* lighting) {
 Rockroom::~Rockroom() {
     release(guitar);
     release(cinemaScreen);
-    // Every object leaves the world before the meshes it draws and collides with are deleted. A collected
-    // note has already lost its body to the frame loop; its destructor then deletes only its record.
-    for (Note*& note : notes) release(note);
-    notes.clear();
+    // Every object leaves the world before the meshes it draws and collides with are deleted.
+    releaseNotes();
     release(plectrum);
     specialItem = nullptr;
     release(skySphere);
 
-    for (Mesh*& mesh : goodNoteMesh) release(mesh);
-    for (Mesh*& mesh : badNoteMesh) release(mesh);
+    releaseNoteMeshes();
     release(plectrumMesh);
     release(guitarMesh);
     release(skyMesh);

@@ -5,7 +5,6 @@
 
 #include "levels/Room.h"
 
-class Note;
 class Plectrum;
 class ComplexCollisionObject;
 class AnimatedTexObject;
@@ -18,8 +17,6 @@ public:
     void buildLevel(Shader* lighting);
 
     int cinemaFrameCount = 224;
-    Mesh* goodNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
-    Mesh* badNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
     Mesh* plectrumMesh = nullptr;  ///< owned
     Mesh* guitarMesh = nullptr;  ///< owned
     Mesh* cinemaMesh = nullptr;  ///< owned
@@ -33,5 +30,4 @@ public:
     Plectrum* plectrum = nullptr;  ///< owned; the same object as specialItem
     ComplexCollisionObject* guitar = nullptr;  ///< owned
     AnimatedTexObject* cinemaScreen = nullptr;  ///< owned
-    std::vector<Note*> notes;  ///< owned; in objects too
 };

@@ -1,8 +1,10 @@
 #include "levels/Room.h"
 
+#include "levels/NotePlacement.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
+#include "scene/Note.h"
 #include "scene/Player.h"
 
 namespace {
@@ -51,4 +53,36 @@ void Room::releaseRoomContent() {
         soundResult = soundSystem->release();
         soundSystem = nullptr;
     }
+}
+
+void Room::loadNoteMeshes() {
+    goodNoteMesh[0] = new Mesh("./res/BLENDER/Noten/goodnote1.dae");
+    goodNoteMesh[1] = new Mesh("./res/BLENDER/Noten/goodnote2.dae");
+    goodNoteMesh[2] = new Mesh("./res/BLENDER/Noten/goodnote3.dae");
+    badNoteMesh[0] = new Mesh("./res/BLENDER/Noten/badnote1.dae");
+    badNoteMesh[1] = new Mesh("./res/BLENDER/Noten/badnote2.dae");
+    badNoteMesh[2] = new Mesh("./res/BLENDER/Noten/badnote3.dae");
+}
+
+void Room::placeNotes(const NotePlacement* placements, std::size_t count, Shader* lighting, Texture* noteTexture) {
+    Mesh* const noteMeshes[] = {goodNoteMesh[0], goodNoteMesh[1], goodNoteMesh[2],
+                                badNoteMesh[0],  badNoteMesh[1],  badNoteMesh[2]};
+    for (std::size_t i = 0; i < count; ++i) {
+        const NotePlacement& placement = placements[i];
+        Note* note = new Note(noteMeshes[placement.mesh], lighting, noteTexture, dynamicsWorld, placement.position,
+                              placement.kind, 1.0f);
+        notes.push_back(note);
+        objects.push_back(note);
+    }
+}
+
+void Room::releaseNotes() {
+    // A collected note has already lost its body to the frame loop; its destructor then deletes only its record.
+    for (Note*& note : notes) release(note);
+    notes.clear();
+}
+
+void Room::releaseNoteMeshes() {
+    for (Mesh*& mesh : goodNoteMesh) release(mesh);
+    for (Mesh*& mesh : badNoteMesh) release(mesh);
 }

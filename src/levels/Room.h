@@ -1,8 +1,9 @@
 #pragma once
-// Common base of the three rooms: the player resources, both players, the music and its audio system, and
-// the ordered list of objects the frame loop draws. A real room (Rockroom, Classicroom, Simpleroom) owns all of
-// it and releases it in its destructor; a plain Room copy owns nothing. The frame loop only points at the room
-// being played, so no second owner of a room's content ever exists.
+// Common base of the three rooms: the player resources, both players, the music and its audio system, the
+// note shapes and notes of a stage, and the ordered list of objects the frame loop draws. A real room (Rockroom,
+// Classicroom, Simpleroom) owns all of it and releases it in its destructor; a plain Room copy owns nothing. The
+// frame loop only points at the room being played, so no second owner of a room's content ever exists.
+#include <cstddef>
 #include <vector>
 
 #include "audio/Audio.h"
@@ -14,6 +15,8 @@ class Player;
 class Mesh;
 class Texture;
 class Shader;
+class Note;
+struct NotePlacement;
 
 class Room {
 public:
@@ -47,6 +50,9 @@ public:
     Texture* wheelTexture = nullptr;  ///< owned
     Shader* droidShader = nullptr;     ///< owned; "./shader/normalmapping" of the droid
     Texture* whiteTexture = nullptr;   ///< owned; the droid's white texture
+    Mesh* goodNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
+    Mesh* badNoteMesh[3] = {nullptr, nullptr, nullptr};  ///< owned
+    std::vector<Note*> notes;  ///< owned; in objects too
 
 protected:
     /// Opens the room's own audio system and loads its looping music (nothing is played here).
@@ -56,6 +62,15 @@ protected:
     /// For the derived destructors: both players, the droid's shader and texture, the player resources,
     /// then the music and the audio system. Null members are skipped.
     void releaseRoomContent();
+
+    /// The three good and three bad note shapes, in that order; both stages load them right after the players.
+    void loadNoteMeshes();
+    /// Creates one note per placement, in table order, and lists each in notes and in objects: the table order
+    /// is the order the notes enter the world and are drawn in.
+    void placeNotes(const NotePlacement* placements, std::size_t count, Shader* lighting, Texture* noteTexture);
+    /// Takes every note out of the world and deletes it; called before the note shapes go.
+    void releaseNotes();
+    void releaseNoteMeshes();
 
     /// Deletes what `pointer` owns (nothing when null) and forgets it.
     template <typename T>

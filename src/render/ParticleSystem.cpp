@@ -156,10 +156,7 @@ void ParticleSystem::update(const Camera& camera, const glm::vec3& point, bool s
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(shader->program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    applySampling();
+    shader->useWith(texture->id);
     shader->updateParticles(camera);
 
     glBindVertexArray(vertexArray);

@@ -1,6 +1,7 @@
 #include "render/Shader.h"
 
 #include "base/Transform.h"
+#include "render/Texture.h"
 #include "render/VertexAttributes.h"
 #include "view/Camera.h"
 
@@ -95,6 +96,13 @@ GLuint Shader::compileShader(const std::string& source, GLenum stage) {
         std::cerr << "Error: Shader compilation failed: " << ": '" << log << "'" << std::endl;
     }
     return shader;
+}
+
+void Shader::useWith(GLuint texture) const {
+    glUseProgram(program);
+    glActiveTexture(GL_TEXTURE0 + diffuseUnit);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    applySampling();
 }
 
 void Shader::update(const Transform& transform, const Camera& camera, float alpha) {

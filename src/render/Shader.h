@@ -13,6 +13,9 @@ public:
     explicit Shader(const std::string& basePath);
     virtual ~Shader();
 
+    /// Makes this program current with `texture` on the diffuse unit (0), left active, under the game-wide
+    /// filters: how every textured draw begins. Other units keep what they hold.
+    void useWith(GLuint texture) const;
     /// Lit scene object: MVP, V, M, light position, alpha, samplers, DepthBiasMVP from the camera's slot.
     void update(const Transform& transform, const Camera& camera, float alpha);
     /// 2D overlay quad: overlay projection x model, no view.

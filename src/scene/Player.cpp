@@ -165,10 +165,7 @@ void Player::placeBackWheel(const std::string& side) {
 }
 
 void Player::drawWheels(Camera* camera) {
-    glUseProgram(shader->program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    applySampling();
+    shader->useWith(texture->id);
 
     static const char* const sides[2] = {"RIGHT", "LEFT"};
     for (const char* side : sides) {
@@ -185,10 +182,7 @@ void Player::drawWheels(Camera* camera) {
 }
 
 void Player::drawMiddleWheel(Camera* camera) {
-    glUseProgram(shader->program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    applySampling();
+    shader->useWith(texture->id);
     if (normalMap) {
         Texture* bound = normalMappingOn ? normalMap : defaultNormalMap;
         if (bound) bound->bindNormalMap();

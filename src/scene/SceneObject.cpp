@@ -33,27 +33,23 @@ void SceneObject::setNormalMap(Texture* map) {
 }
 
 void SceneObject::draw(Camera* camera) {
-    glUseProgram(shader->program);
-
+    GLuint diffuse = 0;
     if (animated) {
         // One clock for every screen: each draw pushes it on, so two screens drawn in a frame both advance it.
         state.animationClock += framesPerSecond * state.deltaTime;
         if (state.animationClock >= frameCount) state.animationClock = 0.0;
         int frame = static_cast<int>(std::floor(state.animationClock));
         // A sequence that loaded fewer frames than asked binds nothing rather than reading past its array.
-        GLuint name = 0;
-        if (texture && texture->frames && frame < texture->frameCount) name = texture->frames[frame];
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, name);
+        if (texture && texture->frames && frame < texture->frameCount) diffuse = texture->frames[frame];
     } else {
         if (normalMap) {
             Texture* bound = normalMappingOn ? normalMap : defaultNormalMap;
             if (bound) bound->bindNormalMap();
         }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture ? texture->id : 0);
+        diffuse = texture ? texture->id : 0;
     }
-    applySampling();
+    // The normal map is bound first: it leaves its own unit active, and a draw leaves the diffuse unit active.
+    shader->useWith(diffuse);
 
     // A translucent surface shows its far side through the near one, so its back faces must be drawn too.
     bool translucent = alpha < 1.0f;

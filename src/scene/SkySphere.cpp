@@ -11,10 +11,7 @@ SkySphere::SkySphere(Mesh* mesh, Shader* shader, Texture* texture)
     : mesh(mesh), transform(glm::vec3(0.0f), glm::vec3(1.0f)), shader(shader), texture(texture) {}
 
 void SkySphere::draw(Camera* camera) {
-    glUseProgram(shader->program);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    applySampling();
+    shader->useWith(texture->id);
     shader->update(transform, *camera, 1.0f);
     mesh->draw();
     // The program stays current: the frame loop draws the particles next and sets its own.

@@ -15,8 +15,8 @@ public:
     /// Leaves its program current.
     void draw(Camera* camera);
 
-    Mesh* mesh;
+    Mesh* mesh;  ///< not owned: the room's
     Transform transform;
-    Shader* shader;
-    Texture* texture;
+    Shader* shader;  ///< not owned: the room's
+    Texture* texture;  ///< not owned: the room's
 };

@@ -52,19 +52,14 @@ void GameInformation::loadResources() {
 }
 
 void GameInformation::drawElement(Mesh* mesh, Texture* texture, Shader* shader, Camera& camera, float alpha) {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture->id);
-    applySampling();
+    shader->useWith(texture->id);
     shader->updateOverlay(transform, camera, alpha);
     mesh->draw();
 }
 
 void GameInformation::drawItems(Camera& camera) {
-    // The overlay hangs in front of the eye, not in the world: draw it as seen from the origin.
-    glm::vec3 savedPosition = camera.position();
-    camera.position() = glm::vec3(0.0f);
+    const glm::vec3 positionBefore = camera.enterOverlay();
 
-    glUseProgram(textureShader->program);
     drawElement(itemRockMesh, state.rockItemCollected ? rockItemTexture : blankTexture, textureShader, camera,
                 OpaqueAlpha);
     drawElement(itemClassicMesh, state.classicItemCollected ? classicItemTexture : blankTexture, textureShader,
@@ -72,7 +67,7 @@ void GameInformation::drawItems(Camera& camera) {
     Texture* digit = bindNoteCounterTexture();
     drawElement(noteInformationMesh, digit, textureShader, camera, OpaqueAlpha);
 
-    camera.position() = savedPosition;
+    camera.leaveOverlay(positionBefore);
 }
 
 void GameInformation::settleNoteCounter() {
@@ -89,15 +84,13 @@ Texture* GameInformation::bindNoteCounterTexture() {
 }
 
 void GameInformation::drawFullScreen(Texture* texture, Camera& camera) {
-    glm::vec3 savedPosition = camera.position();
-    camera.position() = glm::vec3(0.0f);
+    const glm::vec3 positionBefore = camera.enterOverlay();
 
-    glUseProgram(whiteTransparentShader->program);
     drawElement(helpScreenMesh, texture, whiteTransparentShader, camera,
                 state.transparency ? ScreenAlpha : OpaqueAlpha);
     glUseProgram(0);
 
-    camera.position() = savedPosition;
+    camera.leaveOverlay(positionBefore);
 }
 
 void GameInformation::drawHelpScreen(Camera& camera) { drawFullScreen(helpTexture, camera); }

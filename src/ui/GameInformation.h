@@ -26,20 +26,20 @@ public:
     Texture* bindNoteCounterTexture();
 
     int stage = 0;
-    Mesh* itemRockMesh = nullptr;
-    Mesh* itemClassicMesh = nullptr;
-    Mesh* noteInformationMesh = nullptr;
-    Mesh* helpScreenMesh = nullptr;
-    Texture* rockItemTexture = nullptr;
-    Texture* blankTexture = nullptr;
-    Texture* classicItemTexture = nullptr;
+    Mesh* itemRockMesh = nullptr;  ///< owned
+    Mesh* itemClassicMesh = nullptr;  ///< owned
+    Mesh* noteInformationMesh = nullptr;  ///< owned
+    Mesh* helpScreenMesh = nullptr;  ///< owned
+    Texture* rockItemTexture = nullptr;  ///< owned
+    Texture* blankTexture = nullptr;  ///< owned
+    Texture* classicItemTexture = nullptr;  ///< owned
     /// The counter's digits run from 0 to the notes of a room.
     static constexpr int HighestDigit = 10;
     Texture* digitTextures[HighestDigit + 1] = {};  ///< owned
-    Texture* helpTexture = nullptr;
-    Texture* gameWonTexture = nullptr;
-    Shader* textureShader = nullptr;
-    Shader* whiteTransparentShader = nullptr;
+    Texture* helpTexture = nullptr;  ///< owned
+    Texture* gameWonTexture = nullptr;  ///< owned
+    Shader* textureShader = nullptr;  ///< owned
+    Shader* whiteTransparentShader = nullptr;  ///< owned
     Transform transform;
 
 private:

@@ -28,16 +28,11 @@ bool showStartMenu(Display& display, Camera& camera) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (glGetError() != GL_NO_ERROR) std::cout << "Error occured trying to Clear Buffers (glClear)" << std::endl;
 
-        // The menu picture hangs in front of the eye: draw it as seen from the origin.
-        glm::vec3 savedPosition = camera.position();
-        camera.position() = glm::vec3(0.0f);
-        glUseProgram(shader->program);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture->id);
-        applySampling();
+        const glm::vec3 positionBefore = camera.enterOverlay();
+        shader->useWith(texture->id);
         shader->updateOverlay(transform, camera, 1.0f);
         mesh->draw();
-        camera.position() = savedPosition;
+        camera.leaveOverlay(positionBefore);
 
         // Tested before the swap, so the pass that sees Enter is never shown and play begins at once.
         if (pollKey(display.window, GLFW_KEY_ENTER) == GLFW_PRESS) {

@@ -14,6 +14,14 @@ glm::vec3& Camera::position() { return followMode ? eye : freePosition; }
 
 void Camera::move(const glm::vec3& offset) { position() += offset; }
 
+glm::vec3 Camera::enterOverlay() {
+    const glm::vec3 before = position();
+    position() = glm::vec3(0.0f);
+    return before;
+}
+
+void Camera::leaveOverlay(const glm::vec3& positionBefore) { position() = positionBefore; }
+
 glm::mat4 Camera::freeRotation() const {
     glm::mat4 rotation = glm::rotate(glm::mat4(1.0f), pitch, glm::vec3(1.0f, 0.0f, 0.0f));
     return glm::rotate(rotation, yaw, glm::vec3(0.0f, 1.0f, 0.0f));

@@ -13,6 +13,10 @@ public:
     /// The follow-mode eye in follow mode, the free-mode position in free mode.
     glm::vec3& position();
     void move(const glm::vec3& offset);
+    /// Overlays hang in front of the eye, not in the world: they are drawn with position() at the origin.
+    /// Returns the position it had, for leaveOverlay to put back once the overlay is drawn.
+    glm::vec3 enterOverlay();
+    void leaveOverlay(const glm::vec3& positionBefore);
     glm::vec3 forward() const;
     glm::vec3 right() const;
     glm::mat4 view() const;

@@ -15,5 +15,5 @@ public:
     /// Escape pressed asks the window to close; every other key is polled by the game.
     static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
 
-    GLFWwindow* window = nullptr;
+    GLFWwindow* window = nullptr;  ///< owned: destroyed with the display
 };

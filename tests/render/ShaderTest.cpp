@@ -1,7 +1,9 @@
-// Shader programs: reading the two source files, the failure messages, fixed attribute locations, and what
-// the three setters write into the program's uniforms.
+// Shader programs: reading the two source files, the failure messages, fixed attribute locations, what
+// the three setters write into the program's uniforms, and the start every textured draw shares.
+#include "base/GameState.h"
 #include "base/Transform.h"
 #include "render/Shader.h"
+#include "render/Texture.h"
 #include "support/TestSupport.h"
 #include "view/Camera.h"
 
@@ -250,6 +252,42 @@ TEST(ShaderBias, MapsLightClipSpaceToTextureSpace) {
     EXPECT_EQ(bias * glm::vec4(-1.0f, -1.0f, -1.0f, 1.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(bias * glm::vec4(1.0f, 1.0f, 1.0f, 1.0f), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
     EXPECT_EQ(bias * glm::vec4(0.0f, 0.5f, -0.5f, 1.0f), glm::vec4(0.5f, 0.75f, 0.25f, 1.0f));
+}
+
+TEST_F(ShaderTest, UseWithMakesTheProgramCurrentWithTheTextureOnUnitZeroUnderTheGameWideFilters) {
+    state.reset();
+    toggleSampling();
+    cycleMipmapMode();  // nearest, nearest mipmaps
+    Shader shader(writePair("textured", plainVertex, plainFragment));
+    GLuint textures[2] = {0, 0};
+    glGenTextures(2, textures);
+    // A normal map already on its own unit, which is the active one: the draw that follows reads both.
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, textures[1]);
+
+    shader.useWith(textures[0]);
+    GLint program = 0, unit = 0, bound = 0, minFilter = 0, magFilter = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    EXPECT_EQ(static_cast<GLuint>(program), shader.program);
+    EXPECT_EQ(unit, GL_TEXTURE0);
+    EXPECT_EQ(static_cast<GLuint>(bound), textures[0]);
+    EXPECT_EQ(minFilter, GL_NEAREST_MIPMAP_NEAREST);
+    EXPECT_EQ(magFilter, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE2);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), textures[1]) << "the normal map's unit changed";
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(2, textures);
+    glUseProgram(0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    state.reset();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The chase camera's eye rules, free mode, and the six frustum planes with the doubled-radius sphere test.
+// The chase camera's eye rules, free mode, the overlay's eye at the origin, and the six frustum planes with the
+// doubled-radius sphere test.
 #include "base/GameState.h"
 #include "base/Transform.h"
 #include "view/Camera.h"
@@ -153,6 +154,27 @@ TEST_F(CameraTest, FrustumFollowsTheCurrentView) {
     EXPECT_TRUE(camera.sphereInFrustum(glm::vec3(0.0f), 0.0f));
     EXPECT_FALSE(camera.sphereInFrustum(glm::vec3(-10.0f, 1.0f, 0.0f), 0.0f));
     for (const glm::vec4& plane : state.frustumPlanes) EXPECT_NEAR(glm::length(glm::vec3(plane)), 1.0f, 1e-5f);
+}
+
+TEST_F(CameraTest, OverlayMovesOnlyTheCurrentModesPositionToTheOriginAndBack) {
+    for (bool followMode : {true, false}) {
+        SCOPED_TRACE(followMode ? "follow camera" : "free camera");
+        Camera camera = gameCamera();
+        camera.followMode = followMode;
+        camera.eye = glm::vec3(1.0f, 2.0f, 3.0f);
+        camera.freePosition = glm::vec3(-4.0f, 5.0f, -6.0f);
+        const glm::vec3 current = followMode ? camera.eye : camera.freePosition;
+        const glm::vec3 other = followMode ? camera.freePosition : camera.eye;
+
+        const glm::vec3 before = camera.enterOverlay();
+        EXPECT_EQ(before, current);
+        EXPECT_EQ(camera.position(), glm::vec3(0.0f));
+        EXPECT_EQ(followMode ? camera.freePosition : camera.eye, other) << "the other mode's position moved";
+
+        camera.leaveOverlay(before);
+        EXPECT_EQ(camera.eye, followMode ? current : other);
+        EXPECT_EQ(camera.freePosition, followMode ? other : current);
+    }
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 //   --reference-passes  draws the way the game first did, as the reference for the picture check
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <stb_image_write.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +24,7 @@
 
 #include "Autopilot.h"
 #include "Routes.h"
+#include "Screenshot.h"
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
@@ -42,16 +42,6 @@ struct Screenshots {
 };
 Screenshots screenshots;
 
-void saveScreenshot(const std::string& path) {
-    const int w = state.screenWidth, h = state.screenHeight;
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    stbi_flip_vertically_on_write(1);
-    stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3);
-}
-
 /// The picture is taken from the back buffer when the frame is complete, just before the swap: after the swap
 /// an X server without a compositor hands back a black front buffer.
 void photographFinishedFrame(const char* phase) {
@@ -59,7 +49,7 @@ void photographFinishedFrame(const char* phase) {
     if (std::strcmp(phase, "help") != 0 || screenshots.every <= 0 || frame % screenshots.every != 0) return;
     char name[64];
     std::snprintf(name, sizeof(name), "/shot%06d.png", frame);
-    saveScreenshot(screenshots.folder + name);
+    saveBackBuffer(screenshots.folder + name);
 }
 
 /// Resident memory of this process in KiB, from the kernel's page counts.

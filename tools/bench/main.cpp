@@ -8,7 +8,6 @@
 // held (nothing moves): a steady figure for comparing two versions of a shader or an asset.
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
-#include <stb_image_write.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -23,6 +22,7 @@
 
 #include "../autopilot/Autopilot.h"
 #include "../autopilot/Routes.h"
+#include "../autopilot/Screenshot.h"
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
@@ -125,17 +125,6 @@ bool profiling = false;
 Clock::time_point phaseStart;
 double phaseCpuStart = 0.0;
 std::string shotPath;  ///< where the frame now running is saved before its swap; empty for none
-
-/// Saves the back buffer as it stands before the swap: what the frame put on screen.
-void saveBackBuffer(const std::string& path) {
-    const int w = state.screenWidth, h = state.screenHeight;
-    std::vector<unsigned char> pixels(static_cast<size_t>(w) * h * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-    stbi_flip_vertically_on_write(1);
-    stbi_write_png(path.c_str(), w, h, 3, pixels.data(), w * 3);
-}
 
 /// The frame's hook after each phase. Profiled frames finish the GL work of each phase before the clock is
 /// read, so a phase is charged with what it drew and not with what an earlier one queued.
