@@ -166,12 +166,12 @@ void Game::frame() {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture);
 
+    wakeGoalItem();
     // Most of the sky is hidden behind the stage: without particles to blend over it this frame it is drawn
     // after the opaque objects instead, and the depth test lets it through only where nothing covers it.
-    const bool skyAfterOpaque = !referencePasses && !particlesDrawnThisFrame();
+    const bool skyAfterOpaque = !referencePasses && !noteBurstRunning() && !goalItemSparkles();
     if (!skyAfterOpaque) drawSky();
     mark("sky");
-    wakeGoalItem();
     drawParticleBursts();
     mark("particles");
     drawActiveWheels();
@@ -287,10 +287,11 @@ void Game::drawSky() {
     glEnable(GL_BLEND);
 }
 
-bool Game::particlesDrawnThisFrame() const {
-    if (state.particleBurstActive && state.particleBurstTimer >= 0.0f) return true;
+bool Game::noteBurstRunning() const { return state.particleBurstActive && state.particleBurstTimer >= 0.0f; }
+
+bool Game::goalItemSparkles() const {
     const SceneObject* item = currentRoom->specialItem;
-    return item && (state.allNotesCollected || item->info->alive);
+    return item && item->info->alive;
 }
 
 void Game::setBlending(const Texture* texture) {
@@ -308,12 +309,12 @@ void Game::wakeGoalItem() {
 }
 
 void Game::drawParticleBursts() {
-    if (state.particleBurstActive && state.particleBurstTimer >= 0.0f) {
+    if (noteBurstRunning()) {
         particles->update(*camera, state.particleBurstPosition, false);
         state.particleBurstTimer -= static_cast<float>(state.deltaTime);
     }
-    SceneObject* item = currentRoom->specialItem;
-    if (item && item->info->alive) {
+    if (goalItemSparkles()) {
+        SceneObject* item = currentRoom->specialItem;
         item->syncPosition();
         particles->update(*camera, item->transform.position, true);
     }

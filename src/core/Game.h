@@ -101,7 +101,8 @@ private:
     /// Collect sound, or else the bad-note pause and respawn.
     void playCollectSoundOrPauseAfterBadNote();
 
-    bool particlesDrawnThisFrame() const;
+    bool noteBurstRunning() const;   ///< a collected note still sparkles this frame
+    bool goalItemSparkles() const;   ///< the woken goal item sparkles this frame
     void setBlending(const Texture* texture);
 
     void mark(const char* phase) {
