@@ -170,7 +170,7 @@ void Game::frame() {
     // Most of the sky is hidden behind the stage: without particles to blend over it this frame it is drawn
     // after the opaque objects instead, and the depth test lets it through only where nothing covers it.
     const bool skyAfterOpaque = !referencePasses && !noteBurstRunning() && !goalItemSparkles();
-    if (!skyAfterOpaque) drawSky();
+    if (!skyAfterOpaque) drawSky(false);
     mark("sky");
     drawParticleBursts();
     mark("particles");
@@ -178,7 +178,7 @@ void Game::frame() {
     opaquePass();
     removeCollectedNotes();
     mark("opaque");
-    if (skyAfterOpaque) drawSky();  // the sky step, deferred
+    if (skyAfterOpaque) drawSky(true);  // the sky step, deferred
     mark("late sky");
     transparentPass();
     mark("translucent");
@@ -280,11 +280,27 @@ void Game::followCamera() {
     camera->follow(player->transform);
 }
 
-void Game::drawSky() {
-    if (!currentRoom->skySphere) return;
-    setBlending(currentRoom->skySphere->texture);
-    currentRoom->skySphere->draw(camera);
+void Game::drawSky(bool afterOpaque) {
+    SkySphere* sky = currentRoom->skySphere;
+    if (!sky) return;
+    setBlending(sky->texture);
+    if (afterOpaque && stageFilledDepth()) {
+        const SceneObject* stage = currentRoom->stage;
+        currentRoom->stageTop.update(*stage->mesh, stage->transform.getModel());
+        sky->drawUnhidden(camera, currentRoom->stageTop, StageTop::seenBy(*camera, state.screenHeight));
+    } else {
+        sky->draw(camera);
+    }
     glEnable(GL_BLEND);
+}
+
+bool Game::stageFilledDepth() const {
+    // The opaque pass draws every live object at full opacity; filled, unless wireframe draws only edges.
+    const SceneObject* stage = currentRoom->stage;
+    if (!stage || !stage->info->alive || stage->alpha != 1.0f || stage->mesh == inactivePlayer()->mesh) return false;
+    GLint modes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    return modes[0] == GL_FILL && state.screenHeight > 0;
 }
 
 bool Game::noteBurstRunning() const { return state.particleBurstActive && state.particleBurstTimer >= 0.0f; }

@@ -80,7 +80,8 @@ private:
     void clearMainFramebuffer();
     void stepPhysics();
     void followCamera();
-    void drawSky();
+    /// After the opaque pass, the sky leaves out what the stage's top hides, when the top is sure to be there.
+    void drawSky(bool afterOpaque);
     void wakeGoalItem();
     void drawParticleBursts();
     void drawActiveWheels();
@@ -103,6 +104,8 @@ private:
 
     bool noteBurstRunning() const;   ///< a collected note still sparkles this frame
     bool goalItemSparkles() const;   ///< the woken goal item sparkles this frame
+    /// The stage was drawn filled and opaque in this frame's opaque pass.
+    bool stageFilledDepth() const;
     void setBlending(const Texture* texture);
 
     void mark(const char* phase) {

@@ -118,6 +118,7 @@ void Classicroom::buildLevel(Shader* lighting) {
     cinemaScreen = new AnimatedTexObject(cinemaMesh, textureShader, cinemaSequence, dynamicsWorld, CinemaPosition,
                                          1.0f, cinemaFrameCount);
     skySphere = new SkySphere(skyMesh, textureShader, skyTexture);
+    stage = celloPart[CelloFront];
 
     Texture* const tileNormals[] = {trompeteNormal, guitarNormal, tonalwayfarerNormal};
     for (int i = 0; i < TileCount; ++i) {
@@ -149,6 +150,7 @@ void Classicroom::buildLevel(Shader* lighting) {
 Classicroom::~Classicroom() {
     // Null members are skipped throughout: a room never built releases only what its constructor made.
     for (ComplexCollisionObject*& part : celloPart) release(part);
+    stage = nullptr;
     for (ComplexCollisionObject*& tile : tiles) release(tile);
     release(cinemaScreen);
     // Every object leaves the world before the meshes it draws and collides with are deleted.

@@ -71,6 +71,7 @@ void Rockroom::buildLevel(Shader* lighting) {
     guitar = new ComplexCollisionObject(guitarMesh, lighting, guitarTexture, dynamicsWorld, GuitarPosition,
                                         Instrument, 1.0f);
     skySphere = new SkySphere(skyMesh, textureShader, skyTexture);
+    stage = guitar;
 
     placeNotes(RockNotes, std::size(RockNotes), lighting, noteTexture);
 
@@ -83,6 +84,7 @@ void Rockroom::buildLevel(Shader* lighting) {
 
 Rockroom::~Rockroom() {
     release(guitar);
+    stage = nullptr;
     release(cinemaScreen);
     // Every object leaves the world before the meshes it draws and collides with are deleted.
     releaseNotes();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/Audio.h"
+#include "render/StageTop.h"
 
 class btDiscreteDynamicsWorld;
 class SceneObject;
@@ -39,6 +40,10 @@ public:
     btDiscreteDynamicsWorld* dynamicsWorld;  ///< not owned
     SkySphere* skySphere = nullptr;  ///< owned
     SceneObject* specialItem = nullptr;  ///< not owned: the goal item, owned by the derived room
+    /// Not owned: the object whose flat top hides the sky behind it (the sky then leaves those triangles
+    /// out), owned by the derived room; none in a room without a stage.
+    SceneObject* stage = nullptr;
+    StageTop stageTop;  ///< the stage's top, found when the sky is first drawn after it
     audio::Sound* music = nullptr;  ///< owned
     audio::System* soundSystem = nullptr;  ///< owned
     audio::Result soundResult = audio::OK;

@@ -36,7 +36,6 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
 
-    std::vector<float> positions;
     if (mesh->HasPositions() && vertexCount > 0) {
         // The box is grown from the origin, so the size covers the model's origin as well as its vertices:
         // collision boxes and culling radii are centred on the origin, not on the vertices.
@@ -97,7 +96,6 @@ MeshEntry::MeshEntry(const aiMesh* mesh) {
     if (mesh->HasFaces()) {
         // Triangulation leaves points and lines as they are; they have no triangle to draw and are skipped,
         // and the draw count covers only the indices uploaded.
-        std::vector<unsigned> indices;
         indices.reserve(3 * mesh->mNumFaces);
         for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
             const aiFace& face = mesh->mFaces[f];
@@ -161,6 +159,22 @@ void Mesh::draw() const {
         if (entry->colorBuffer == 0) glVertexAttrib4f(attribute::Color, 1.0f, 1.0f, 1.0f, 1.0f);
         glBindVertexArray(entry->vertexArray);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(entry->drawCount), GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+    }
+}
+
+void Mesh::drawSubset(const std::vector<std::vector<unsigned>>& indices, GLuint elementBuffer) const {
+    for (size_t e = 0; e < entries.size() && e < indices.size(); ++e) {
+        const MeshEntry* entry = entries[e];
+        if (indices[e].empty() || entry->indexBuffer == 0) continue;
+        if (entry->colorBuffer == 0) glVertexAttrib4f(attribute::Color, 1.0f, 1.0f, 1.0f, 1.0f);
+        // The element buffer is part of the vertex array's state: borrowed for this draw, then given back.
+        glBindVertexArray(entry->vertexArray);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices[e].size() * sizeof(unsigned)),
+                     indices[e].data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices[e].size()), GL_UNSIGNED_INT, nullptr);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry->indexBuffer);
         glBindVertexArray(0);
     }
 }

@@ -28,6 +28,10 @@ public:
     float size[3] = {0.0f, 0.0f, 0.0f};  ///< extent of the box holding the vertices and the origin
     float lowest[3] = {0.0f, 0.0f, 0.0f};   ///< that box's corners in model space
     float highest[3] = {0.0f, 0.0f, 0.0f};
+    /// Kept for work done on the CPU (the sky's culling, finding a stage's top): model-space positions, three
+    /// floats a vertex, and the drawn triangles' corner indices into them, in drawing order.
+    std::vector<float> positions;
+    std::vector<unsigned> indices;
 };
 
 class Mesh {
@@ -39,6 +43,9 @@ public:
 
     /// Entries without a colour set draw with the colour white, so their texture shows as it is.
     void draw() const;
+    /// Draws only some triangles: `indices[e]` lists the corners (into entry e's vertices) of the triangles to
+    /// draw of entry e, in drawing order. They go through `elementBuffer`, a buffer of the caller's.
+    void drawSubset(const std::vector<std::vector<unsigned>>& indices, GLuint elementBuffer) const;
     /// Per-axis maximum of the entries' sizes; (0, 0, 0) without entries.
     btVector3 size() const;
     /// Corners of the model-space box holding every entry's vertices and the origin.
