@@ -3,6 +3,8 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
@@ -160,6 +162,9 @@ void Game::frame() {
     respawnWhenFallenOrAsked();
     followCamera();
     applyCameraControls(*camera, display);
+    // With the camera, the room and the drawing mode settled, the colour clear is due only if the sky will
+    // leave some pixel to it.
+    if (!skyCoversScreen()) clearColourIfPending();
     mark("rules");
 
     // The shadow depth texture stays on unit 1 for the lit programs' shadow sampler.
@@ -262,8 +267,54 @@ void Game::clearMainFramebuffer() {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glClearColor(SkyBlue.r, SkyBlue.g, SkyBlue.b, SkyBlue.a);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The colour clear waits until the frame knows whether the sky covers every pixel anyway; until then
+    // nothing draws but the game-won panel, which clears it first.
+    colourClearPending = !referencePasses;
+    glClear(referencePasses ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
     if (glGetError() != GL_NO_ERROR) std::printf("Error occured trying to Clear Buffers (glClear)\n");
+}
+
+void Game::clearColourIfPending() {
+    if (!colourClearPending) return;
+    colourClearPending = false;
+    glClearColor(SkyBlue.r, SkyBlue.g, SkyBlue.b, SkyBlue.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+bool Game::skyCoversScreen() const {
+    const SkySphere* sky = currentRoom->skySphere;
+    if (!sky || !sky->texture || !sky->texture->opaque) return false;
+    GLint modes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    if (modes[0] != GL_FILL) return false;
+
+    // The eye well inside the closed sphere, and all of the sphere nearer than the far plane: every line of
+    // sight then ends on a sky triangle facing the eye.
+    float lowest[3], highest[3];
+    sky->mesh->bounds(lowest, highest);
+    const glm::mat4 model = sky->transform.getModel();
+    float smallestScale = INFINITY, largestScale = 0.0f, inner = INFINITY, outer = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float scale = glm::length(glm::vec3(model[axis]));
+        smallestScale = std::min(smallestScale, scale);
+        largestScale = std::max(largestScale, scale);
+        inner = std::min(inner, std::min(highest[axis], -lowest[axis]));
+        outer = std::max(outer, std::max(highest[axis], -lowest[axis]));
+    }
+    // The facets lie inside the vertices' sphere; nine tenths of the smallest half-extent stays inside them.
+    inner *= 0.9f * smallestScale;
+    outer *= std::sqrt(3.0f) * largestScale;
+    const float fromCentre = glm::length(camera->viewerPosition() - glm::vec3(model[3]));
+    if (!(fromCentre + 2.0f * camera->zNear < inner && fromCentre + outer < 0.99f * camera->zFar)) return false;
+
+    // The sky replaces what it covers; so must every draw before it (the wheels, and the opaque objects when
+    // the sky comes after them): full opacity and a texture of full alpha.
+    const Player* player = activePlayer();
+    if (player->alpha != 1.0f || (player->texture && !player->texture->opaque)) return false;
+    for (const SceneObject* object : state.activeObjects) {
+        if (object->info->alive && object->alpha == 1.0f && object->texture && !object->texture->opaque) return false;
+    }
+    return true;
 }
 
 void Game::stepPhysics() {

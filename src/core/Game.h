@@ -78,6 +78,10 @@ private:
     void synchronisePositions();
     void shadowPass();
     void clearMainFramebuffer();
+    /// The colour clear, when clearMainFramebuffer left it for later and nothing has cleared it since.
+    void clearColourIfPending();
+    /// The sky will give every pixel its colour this frame, and every draw before it replaces what it covers.
+    bool skyCoversScreen() const;
     void stepPhysics();
     void followCamera();
     /// After the opaque pass, the sky leaves out what the stage's top hides, when the top is sure to be there.
@@ -131,4 +135,5 @@ private:
         glm::mat4 model;
     };
     std::vector<ShadowCaster> shadowCasters;  ///< this frame's; kept to reuse its storage
+    bool colourClearPending = false;  ///< the window's colour is last frame's until clearColourIfPending()
 };

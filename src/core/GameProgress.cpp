@@ -56,7 +56,10 @@ void Game::switchRoomOrWinGame() {
 }
 
 void Game::drawGameWonScreen() {
-    if (state.gameWon) information->drawGameWonScreen(*camera);
+    if (!state.gameWon) return;
+    // The panel blends over the clear colour.
+    clearColourIfPending();
+    information->drawGameWonScreen(*camera);
 }
 
 void Game::respawnWhenFallenOrAsked() {

@@ -42,8 +42,8 @@ glm::vec2 ground(const glm::vec3& p) { return {p.x, p.z}; }
 StageTop::View StageTop::seenBy(const Camera& camera, int viewportHeight) {
     const glm::mat4 view = camera.view();
     View seen;
-    // The view is rigid: the eye is its move turned back, the looking direction its third row.
-    seen.eye = -glm::transpose(glm::mat3(view)) * glm::vec3(view[3]);
+    seen.eye = camera.viewerPosition();
+    // The looking direction is the view's third row.
     seen.forward = -glm::vec3(view[0][2], view[1][2], view[2][2]);
     seen.zNear = camera.zNear;
     // The projection's own tangent, whatever angle it was handed.

@@ -24,7 +24,7 @@ public:
         float radiansPerPixel;
     };
     /// How far inside the top's edges, in pixels, every ray to a hidden triangle must cross it: rasterising
-    /// snaps corners by a fraction of a pixel, and the CPU's transforms round differently from the renderer's.
+    /// snaps corners to 1/256 of a pixel, and the CPU's transforms round differently from the renderer's by far less.
     static constexpr float MarginPixels = 2.0f;
     /// The view of `camera` drawn into a viewport `viewportHeight` pixels high.
     static View seenBy(const Camera& camera, int viewportHeight);

@@ -40,6 +40,12 @@ glm::mat4 Camera::view() const {
     return freeRotation() * glm::translate(glm::mat4(1.0f), -freePosition);
 }
 
+glm::vec3 Camera::viewerPosition() const {
+    // The view is rigid (a look-at, or a turn after a move): its inverse is its turn transposed.
+    const glm::mat4 v = view();
+    return -glm::transpose(glm::mat3(v)) * glm::vec3(v[3]);
+}
+
 glm::mat4 Camera::projection() const { return glm::perspective(fieldOfView, aspectRatio, zNear, zFar); }
 
 glm::mat4 Camera::viewProjection() const { return projection() * view(); }

@@ -18,6 +18,8 @@ public:
     glm::vec3 enterOverlay();
     void leaveOverlay(const glm::vec3& positionBefore);
     glm::vec3 forward() const;
+    /// Where the eye of view() is, in either mode.
+    glm::vec3 viewerPosition() const;
     glm::vec3 right() const;
     glm::mat4 view() const;
     glm::mat4 projection() const;

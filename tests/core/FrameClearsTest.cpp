@@ -1,6 +1,8 @@
-// The shadow pass clears only the texels its casters covered last frame and will cover now. Over a play that
-// drives, switches vehicle, turns wireframe on and off, respawns and changes room, the target must hold exactly what a full clear and
-// redraw gives, in every frame.
+// What a frame leaves uncleared. The shadow pass clears only the texels its casters covered last frame and will
+// cover now; the window's colour is not cleared at all when the sky gives every pixel its colour anyway. Over a
+// play that drives, switches vehicle, turns wireframe on and off, respawns and changes room, the shadow target
+// must hold exactly what a full clear and redraw gives, and no pixel of the window may keep what was there
+// before the frame (a colour no frame draws is put there first), in every frame.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -28,6 +30,8 @@ namespace {
 Game* recordedGame = nullptr;
 ShadowMap* referenceMap = nullptr;
 size_t comparedFrames = 0, differingFrames = 0, framesWithShadows = 0;
+size_t framesShowingOldColour = 0, framesWithoutColourClear = 0;
+const unsigned char OldColour[4] = {255, 0, 255, 255};
 
 /// Reads the whole target into `depth`, whose storage is reused from frame to frame.
 void readDepth(const ShadowMap& map, std::vector<float>& depth) {
@@ -71,8 +75,31 @@ void drawReferenceShadows(Game& game) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+/// The window as the frame leaves it before the swap: no pixel may still hold the colour put there before.
+void checkWindow() {
+    std::vector<unsigned char> pixels(static_cast<size_t>(state.screenWidth) * state.screenHeight * 4);
+    glReadPixels(0, 0, state.screenWidth, state.screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    size_t old = 0;
+    for (size_t p = 0; p < pixels.size(); p += 4) old += std::memcmp(&pixels[p], OldColour, 3) == 0;
+    if (old > 0) {
+        ++framesShowingOldColour;
+        ADD_FAILURE() << "frame " << comparedFrames << ": " << old << " pixels keep the colour from before the frame";
+    }
+}
+
 /// Right after the game's shadow pass: the same casters into a wholly cleared target must give the same texels.
+/// Then the window is filled with a colour no frame draws, for checkWindow() to look for.
 void compareWithReference(const char* phase) {
+    if (std::string(phase) == "rules") {  // nothing drawn yet; the colour cleared or not, for good
+        std::vector<unsigned char> corner(4);
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
+        framesWithoutColourClear += std::memcmp(corner.data(), OldColour, 3) == 0;
+        return;
+    }
+    if (std::string(phase) == "help") {
+        checkWindow();
+        return;
+    }
     if (std::string(phase) != "shadow") return;
     static std::vector<float> drawn, expected;
     readDepth(recordedGame->shadowMap, drawn);
@@ -86,9 +113,14 @@ void compareWithReference(const char* phase) {
         ++differingFrames;
     }
     framesWithShadows += std::count_if(expected.begin(), expected.end(), [](float d) { return d < 1.0f; }) > 0;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glClearColor(OldColour[0] / 255.0f, OldColour[1] / 255.0f, OldColour[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, recordedGame->shadowMap.framebuffer);
 }
 
-TEST(ShadowClearTest, PartialClearsLeaveTheTargetAsAWholeClearDoesInEveryFrame) {
+TEST(FrameClearsTest, WhatIsLeftUnclearedIsWhatAWholeClearWouldGive) {
     if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
     state.reset();
     HeldKeys keys;
@@ -145,6 +177,9 @@ TEST(ShadowClearTest, PartialClearsLeaveTheTargetAsAWholeClearDoesInEveryFrame) 
     EXPECT_EQ(differingFrames, 0u);
     EXPECT_EQ(comparedFrames, 237u);
     EXPECT_EQ(framesWithShadows, comparedFrames) << "every frame has casters in the light's box";
+    EXPECT_EQ(framesShowingOldColour, 0u);
+    // The check means something only if most frames left the colour uncleared (not the wireframe ones).
+    EXPECT_GT(framesWithoutColourClear, comparedFrames / 2);
 }
 
 }  // namespace
