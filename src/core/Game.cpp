@@ -268,9 +268,10 @@ void Game::clearMainFramebuffer() {
     glCullFace(GL_BACK);
     glClearColor(SkyBlue.r, SkyBlue.g, SkyBlue.b, SkyBlue.a);
     // The colour clear waits until the frame knows whether the sky covers every pixel anyway; until then
-    // nothing draws but the game-won panel, which clears it first.
+    // nothing draws but the game-won panel, which clears it first. The stencil, unused, is cleared with the
+    // depth: the renderer then fills whole depth-and-stencil words instead of keeping the stencil bits of each.
     colourClearPending = !referencePasses;
-    glClear(referencePasses ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT);
+    glClear(referencePasses ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (glGetError() != GL_NO_ERROR) std::printf("Error occured trying to Clear Buffers (glClear)\n");
 }
 
