@@ -173,7 +173,8 @@ void Game::frame() {
 
     wakeGoalItem();
     // Most of the sky is hidden behind the stage: without particles to blend over it this frame it is drawn
-    // after the opaque objects instead, and the depth test lets it through only where nothing covers it.
+    // after the opaque objects instead, leaving out what the stage's top hides, and the depth test lets the
+    // rest through only where nothing covers it.
     const bool skyAfterOpaque = !referencePasses && !noteBurstRunning() && !goalItemSparkles();
     if (!skyAfterOpaque) drawSky(false);
     mark("sky");

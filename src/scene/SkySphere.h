@@ -1,5 +1,6 @@
 #pragma once
-// The textured sphere around a room. Points at its mesh, shader and texture; owns none of them.
+// The textured sphere around a room. Points at its mesh, shader and texture and owns none of them; it owns only
+// the buffer that carries the triangles of a partial draw.
 #include <GL/glew.h>
 
 #include <vector>
