@@ -37,6 +37,14 @@ constexpr float NoteBurstSeconds = 0.2f;
 // The window library asserts on a negative size and the X server rejects sides past 16 bits; GL drivers
 // commonly draw into at most 16384 pixels a side, so nothing larger could show a picture anyway.
 constexpr int MaxWindowSide = 16384;
+
+/// Triangles are drawn filled, not as the edges that wireframe mode draws.
+bool drawingFilled() {
+    GLint modes[2] = {GL_FILL, GL_FILL};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    return modes[0] == GL_FILL;
+}
+
 }  // namespace
 
 void readCommandLine(int argc, char** argv) {
@@ -285,10 +293,7 @@ void Game::clearColourIfPending() {
 
 bool Game::skyCoversScreen() const {
     const SkySphere* sky = currentRoom->skySphere;
-    if (!sky || !sky->texture || !sky->texture->opaque) return false;
-    GLint modes[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, modes);
-    if (modes[0] != GL_FILL) return false;
+    if (!sky || !sky->texture || !sky->texture->opaque || !drawingFilled()) return false;
 
     // The eye well inside the closed sphere, and all of the sphere nearer than the far plane: every line of
     // sight then ends on a sky triangle facing the eye.
@@ -351,9 +356,7 @@ bool Game::stageFilledDepth() const {
     // The opaque pass draws every live object at full opacity; filled, unless wireframe draws only edges.
     const SceneObject* stage = currentRoom->stage;
     if (!stage || !stage->info->alive || stage->alpha != 1.0f || stage->mesh == inactivePlayer()->mesh) return false;
-    GLint modes[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, modes);
-    return modes[0] == GL_FILL && state.screenHeight > 0;
+    return drawingFilled() && state.screenHeight > 0;
 }
 
 bool Game::noteBurstRunning() const { return state.particleBurstActive && state.particleBurstTimer >= 0.0f; }
