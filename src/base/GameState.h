@@ -1,7 +1,7 @@
 #pragma once
 // The game-wide state: everything several subsystems read and write, gathered in one instance (`state`)
 // so that a reader sees it at once and a test can put it back to its start values with reset().
-#include <GL/glew.h>
+#include "platform/GL.h"
 #include <glm/glm.hpp>
 #include <array>
 #include <vector>

@@ -1,8 +1,9 @@
 #include "base/Input.h"
 
-#include <GLFW/glfw3.h>
-
 #include <cmath>
+
+#include "platform/Gamepad.h"
+#include "platform/Keyboard.h"
 
 namespace {
 
@@ -21,24 +22,24 @@ struct GamepadBinding {
 };
 
 constexpr GamepadBinding Bindings[] = {
-    {GLFW_KEY_W, GLFW_GAMEPAD_BUTTON_DPAD_UP, GLFW_GAMEPAD_AXIS_LEFT_Y, -1.0f},
-    {GLFW_KEY_S, GLFW_GAMEPAD_BUTTON_DPAD_DOWN, GLFW_GAMEPAD_AXIS_LEFT_Y, 1.0f},
-    {GLFW_KEY_A, GLFW_GAMEPAD_BUTTON_DPAD_LEFT, GLFW_GAMEPAD_AXIS_LEFT_X, -1.0f},
-    {GLFW_KEY_D, GLFW_GAMEPAD_BUTTON_DPAD_RIGHT, GLFW_GAMEPAD_AXIS_LEFT_X, 1.0f},
-    {GLFW_KEY_SPACE, GLFW_GAMEPAD_BUTTON_A, -1, 0.0f},
-    {GLFW_KEY_R, GLFW_GAMEPAD_BUTTON_X, -1, 0.0f},
-    {GLFW_KEY_ENTER, GLFW_GAMEPAD_BUTTON_START, -1, 0.0f},
-    {GLFW_KEY_F1, GLFW_GAMEPAD_BUTTON_BACK, -1, 0.0f},
+    {key::W, pad::DpadUp, pad::LeftY, -1.0f},
+    {key::S, pad::DpadDown, pad::LeftY, 1.0f},
+    {key::A, pad::DpadLeft, pad::LeftX, -1.0f},
+    {key::D, pad::DpadRight, pad::LeftX, 1.0f},
+    {key::Space, pad::South, -1, 0.0f},
+    {key::R, pad::West, -1, 0.0f},
+    {key::Enter, pad::Start, -1, 0.0f},
+    {key::F1, pad::Back, -1, 0.0f},
     // Without these the free camera, which the right stick steers, could not be reached from the pad.
-    {GLFW_KEY_1, GLFW_GAMEPAD_BUTTON_LEFT_BUMPER, -1, 0.0f},
-    {GLFW_KEY_2, GLFW_GAMEPAD_BUTTON_RIGHT_BUMPER, -1, 0.0f},
+    {key::Num1, pad::LeftShoulder, -1, 0.0f},
+    {key::Num2, pad::RightShoulder, -1, 0.0f},
 };
 
-bool gamepadHolds(const GLFWgamepadstate& pad, int key) {
+bool gamepadHolds(const PadState& state, int key) {
     for (const GamepadBinding& binding : Bindings) {
         if (binding.key != key) continue;
-        if (binding.button >= 0 && pad.buttons[binding.button] == GLFW_PRESS) return true;
-        if (binding.axis >= 0 && pad.axes[binding.axis] * binding.towards >= StickKeyThreshold) return true;
+        if (binding.button >= 0 && state.buttons[binding.button]) return true;
+        if (binding.axis >= 0 && state.axes[binding.axis] * binding.towards >= StickKeyThreshold) return true;
     }
     return false;
 }
@@ -47,26 +48,19 @@ float outsideDeadZone(float value) { return std::fabs(value) < LookDeadZone ? 0.
 
 }  // namespace
 
-KeyReader keyReader = glfwGetKey;
-GamepadReader gamepadReader = readFirstGamepad;
+KeyReader keyReader = Keyboard::down;
+GamepadReader gamepadReader = Gamepad::readFirst;
 
-bool readFirstGamepad(GLFWwindow* window, GLFWgamepadstate* pad) {
-    if (!window) return false;
-    for (int joystick = GLFW_JOYSTICK_1; joystick <= GLFW_JOYSTICK_LAST; ++joystick)
-        if (glfwJoystickIsGamepad(joystick) && glfwGetGamepadState(joystick, pad)) return true;
-    return false;
+bool pollKey(int key) {
+    if (keyReader(key)) return true;
+    PadState state;
+    return gamepadReader(&state) && gamepadHolds(state, key);
 }
 
-int pollKey(GLFWwindow* window, int key) {
-    if (keyReader(window, key) == GLFW_PRESS) return GLFW_PRESS;
-    GLFWgamepadstate pad;
-    return gamepadReader(window, &pad) && gamepadHolds(pad, key) ? GLFW_PRESS : GLFW_RELEASE;
-}
-
-void pollLookStick(GLFWwindow* window, float* x, float* y) {
+void pollLookStick(float* x, float* y) {
     *x = *y = 0.0f;
-    GLFWgamepadstate pad;
-    if (!gamepadReader(window, &pad)) return;
-    *x = outsideDeadZone(pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_X]);
-    *y = outsideDeadZone(pad.axes[GLFW_GAMEPAD_AXIS_RIGHT_Y]);
+    PadState state;
+    if (!gamepadReader(&state)) return;
+    *x = outsideDeadZone(state.axes[pad::RightX]);
+    *y = outsideDeadZone(state.axes[pad::RightY]);
 }

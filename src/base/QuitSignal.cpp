@@ -1,6 +1,6 @@
 #include "base/QuitSignal.h"
 
-#include <GLFW/glfw3.h>
+#include "platform/Window.h"
 
 #include <csignal>
 
@@ -30,8 +30,8 @@ void installQuitSignalHandlers() {
 
 bool quitSignalled() { return quitRequested != 0; }
 
-void closeOnQuitSignal(GLFWwindow* window) {
-    if (quitRequested && window) glfwSetWindowShouldClose(window, GLFW_TRUE);
+void closeOnQuitSignal(Window* window) {
+    if (quitRequested && window) window->requestClose();
 }
 
 void clearQuitSignal() { quitRequested = 0; }

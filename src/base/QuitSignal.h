@@ -1,7 +1,7 @@
 #pragma once
 // SIGINT and SIGTERM end the game like closing the window: the handler only raises a flag, and the menu and
 // the frame loop turn it into the window's close flag, so the normal shutdown runs on the game's own thread.
-struct GLFWwindow;
+class Window;
 
 /// Catches SIGINT and SIGTERM where they still have their default action (a background job started by a
 /// script has SIGINT ignored on purpose; that choice is kept).
@@ -9,6 +9,6 @@ void installQuitSignalHandlers();
 /// True once either signal arrived.
 bool quitSignalled();
 /// Asks `window` to close when a quit signal arrived; called before each close test.
-void closeOnQuitSignal(GLFWwindow* window);
+void closeOnQuitSignal(Window* window);
 /// Forgets an arrived signal (tests raise one and must not leave it behind).
 void clearQuitSignal();

@@ -1,12 +1,12 @@
 #include "core/Controls.h"
 
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
+#include "platform/GL.h"
 
 #include <glm/glm.hpp>
 
 #include "base/GameState.h"
 #include "base/Input.h"
+#include "platform/Mouse.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "view/Camera.h"
@@ -26,9 +26,9 @@ constexpr float FreeStartYaw = 43.218f;
 constexpr float FreeStartPitch = 0.675f;
 
 /// True once, in the first frame the key is seen released after being held.
-bool released(int latch, int key, GLFWwindow* window) {
+bool released(int latch, int key) {
     bool& held = state.toggleLatches[latch];
-    if (pollKey(window, key) == GLFW_PRESS) {
+    if (pollKey(key)) {
         held = true;
         return false;
     }
@@ -46,44 +46,43 @@ float clampPitch(float pitch, float limit) { return glm::clamp(pitch, -limit, li
 
 }  // namespace
 
-void applyToggles(std::vector<SceneObject*> objects, Display* display) {
-    GLFWwindow* window = display->window;
-    if (released(0, GLFW_KEY_F1, window)) {
+void applyToggles(std::vector<SceneObject*> objects, Display* /*display*/) {
+    if (released(0, key::F1)) {
         state.showHelp = !state.showHelp;
         announce(HelpMessage);
     }
-    if (released(1, GLFW_KEY_F2, window)) {
+    if (released(1, key::F2)) {
         state.showFps = !state.showFps;
         announce(FpsMessage);
     }
-    if (released(2, GLFW_KEY_F3, window)) {
+    if (released(2, key::F3)) {
         state.wireframe = !state.wireframe;
         glPolygonMode(GL_FRONT_AND_BACK, state.wireframe ? GL_LINE : GL_FILL);
         announce(WireframeMessage);
     }
-    if (released(3, GLFW_KEY_F4, window)) {
+    if (released(3, key::F4)) {
         toggleSampling();
         announce(SamplingMessage);
     }
-    if (released(4, GLFW_KEY_F5, window)) {
+    if (released(4, key::F5)) {
         cycleMipmapMode();
         announce(MipmapMessage);
     }
-    if (released(5, GLFW_KEY_F6, window)) {
+    if (released(5, key::F6)) {
         state.normalMapping = !state.normalMapping;
         for (SceneObject* object : objects) object->normalMappingOn = state.normalMapping;
         announce(NormalMappingMessage);
     }
-    if (released(6, GLFW_KEY_F8, window)) {
+    if (released(6, key::F8)) {
         state.showRenderedCount = !state.showRenderedCount;
         announce(RenderedCountMessage);
     }
-    if (released(7, GLFW_KEY_F9, window)) {
+    if (released(7, key::F9)) {
         state.transparency = !state.transparency;
         for (SceneObject* object : objects) std::swap(object->alpha, object->alternateAlpha);
         announce(TransparencyMessage);
     }
-    if (released(8, GLFW_KEY_R, window)) {
+    if (released(8, key::R)) {
         state.characterActive = !state.characterActive;
         state.playerResetPending = true;
     }
@@ -97,24 +96,23 @@ void matchToggleState(const std::vector<SceneObject*>& objects) {
     }
 }
 
-void applyCameraControls(Camera& camera, Display* display) {
-    GLFWwindow* window = display->window;
+void applyCameraControls(Camera& camera, Display* /*display*/) {
     const float dt = static_cast<float>(state.deltaTime);
 
     if (!camera.followMode) {
         const float speed = dt * FlySpeed;
-        if (pollKey(window, GLFW_KEY_S) == GLFW_PRESS)
+        if (pollKey(key::S))
             camera.move(-camera.forward() * speed);
-        else if (pollKey(window, GLFW_KEY_W) == GLFW_PRESS)
+        else if (pollKey(key::W))
             camera.move(camera.forward() * speed);
-        if (pollKey(window, GLFW_KEY_A) == GLFW_PRESS)
+        if (pollKey(key::A))
             camera.move(-camera.right() * speed);
-        else if (pollKey(window, GLFW_KEY_D) == GLFW_PRESS)
+        else if (pollKey(key::D))
             camera.move(camera.right() * speed);
     }
 
-    if (pollKey(window, GLFW_KEY_1) == GLFW_PRESS) camera.followMode = true;
-    if (pollKey(window, GLFW_KEY_2) == GLFW_PRESS && !state.gameWon) {
+    if (pollKey(key::Num1)) camera.followMode = true;
+    if (pollKey(key::Num2) && !state.gameWon) {
         camera.followMode = false;
         if (state.freeCameraAnglesPending) {
             camera.yaw = FreeStartYaw;
@@ -125,13 +123,13 @@ void applyCameraControls(Camera& camera, Display* display) {
 
     if (!camera.followMode) {
         double x = 0.0, y = 0.0;
-        glfwGetCursorPos(window, &x, &y);
+        Mouse::cursor(&x, &y);
         camera.yaw += static_cast<float>(x) * MouseSensitivity;
         camera.pitch = clampPitch(camera.pitch + static_cast<float>(y) * MouseSensitivity, camera.maxPitch);
-        glfwSetCursorPos(window, 0.0, 0.0);
+        Mouse::recentre();
         // A stick holds a position rather than moving by a distance, so it turns at a rate over the frame time.
         float stickX = 0.0f, stickY = 0.0f;
-        pollLookStick(window, &stickX, &stickY);
+        pollLookStick(&stickX, &stickY);
         camera.yaw += stickX * StickLookSpeed * dt;
         camera.pitch = clampPitch(camera.pitch + stickY * StickLookSpeed * dt, camera.maxPitch);
     }
@@ -144,4 +142,4 @@ void applyCameraControls(Camera& camera, Display* display) {
         camera.fieldOfView = MaxFieldOfView;
 }
 
-void scrollCallback(GLFWwindow*, double, double yOffset) { state.scrollTotal += yOffset; }
+void scrollCallback(double yOffset) { state.scrollTotal += yOffset; }

@@ -2,7 +2,6 @@
 // Keyboard toggles (acting on release) and the camera controls; the scroll callback feeds the zoom.
 #include <vector>
 
-struct GLFWwindow;
 class SceneObject;
 class Display;
 class Camera;
@@ -20,4 +19,4 @@ void matchToggleState(const std::vector<SceneObject*>& objects);
 /// Free flight, camera mode keys 1 and 2, mouse look and zoom.
 void applyCameraControls(Camera& camera, Display* display);
 /// Adds the wheel's y offset to scrollTotal.
-void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
+void scrollCallback(double yOffset);

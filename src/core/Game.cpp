@@ -1,7 +1,6 @@
 #include "core/Game.h"
 
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
+#include "platform/GL.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,8 @@
 #include "base/GameState.h"
 #include "base/QuitSignal.h"
 #include "core/Controls.h"
+#include "platform/Clock.h"
+#include "platform/Mouse.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"
@@ -37,13 +38,6 @@ constexpr float NoteBurstSeconds = 0.2f;
 // The window library asserts on a negative size and the X server rejects sides past 16 bits; GL drivers
 // commonly draw into at most 16384 pixels a side, so nothing larger could show a picture anyway.
 constexpr int MaxWindowSide = 16384;
-
-/// Triangles are drawn filled, not as the edges that wireframe mode draws.
-bool drawingFilled() {
-    GLint modes[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, modes);
-    return modes[0] == GL_FILL;
-}
 
 }  // namespace
 
@@ -73,6 +67,7 @@ int Game::startUp(int argc, char** argv) {
     readCommandLine(argc, argv);
     if (!windowSettingsUsable()) return 1;
     display = new Display("Tonalwayfarer", state.fullscreen, state.refreshRate);
+    if (!display->opened) return 1;
     if (int status = text.create()) return status;
 
     camera = new Camera(CameraStart, 45.0f, static_cast<float>(state.screenWidth) / static_cast<float>(state.screenHeight),
@@ -103,7 +98,7 @@ int Game::startUp(int argc, char** argv) {
     Player* player = activePlayer();
     if (player->info->alive) player->syncPosition();
     camera->placeBehind(player->transform);
-    glfwSetScrollCallback(display->window, scrollCallback);
+    Mouse::onWheel = scrollCallback;
 
     information = new GameInformation();
     information->loadResources();
@@ -111,24 +106,52 @@ int Game::startUp(int argc, char** argv) {
     particles = new ParticleSystem();
     particles->initBuffers();
 
-    startConfirmed = showStartMenu(*display, *camera);
+    menu = new StartMenu();
+    phase = Phase::Menu;
+    return -1;
+}
 
+bool Game::iterateLoop(void* game) { return static_cast<Game*>(game)->iterate(); }
+
+bool Game::iterate() {
+    switch (phase) {
+    case Phase::Menu:
+        return menuIteration();
+    case Phase::BadNotePause:
+        return pauseIteration();
+    case Phase::Play:
+        if (!running()) break;
+        frame();
+        return true;
+    case Phase::Over:
+        break;
+    }
+    phase = Phase::Over;
+    return false;
+}
+
+bool Game::menuIteration() {
+    const StartMenu::Outcome outcome = menu->pass(display->window, *camera);
+    if (outcome == StartMenu::Waiting) return true;
+    delete menu;
+    menu = nullptr;
+    startConfirmed = outcome == StartMenu::Start;
+    if (!startConfirmed || !beginPlay()) {
+        phase = Phase::Over;
+        return false;
+    }
+    phase = Phase::Play;
+    return true;
+}
+
+bool Game::beginPlay() {
     lastFrameTime = 0.0;
     state.deltaTime = 0.0;
-    shadowMap.framebuffer = 0;
-    shadowMap.depthTexture = 0;
     if (!shadowMap.create()) {
-        // The frame loop cannot run without its shadow target: release what the loop would have used and
-        // end normally. The shadow map itself is released with the game object.
-        delete light;
-        light = nullptr;
-        delete depthShader;
-        depthShader = nullptr;
-        delete lightingShader;
-        lightingShader = nullptr;
-        delete camera;
-        camera = nullptr;
-        return 0;
+        // The frame loop cannot draw without its shadow target: a game that cannot be played ends as a failure.
+        std::fprintf(stderr, "Tonalwayfarer: the shadow target could not be created; the game cannot run\n");
+        exitStatus = 1;
+        return false;
     }
 
     state.musicChannel = nullptr;
@@ -139,12 +162,12 @@ int Game::startUp(int argc, char** argv) {
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    return -1;
+    return true;
 }
 
 bool Game::running() const {
-    closeOnQuitSignal(display->window);
-    return startConfirmed && !glfwWindowShouldClose(display->window);
+    closeOnQuitSignal(&display->window);
+    return startConfirmed && !display->window.shouldClose();
 }
 
 Player* Game::activePlayer() const { return state.characterActive ? currentRoom->player : currentRoom->droid; }
@@ -154,37 +177,34 @@ Player* Game::inactivePlayer() const { return state.characterActive ? currentRoo
 void Game::resetCameraPosition() { camera->position() = CameraStart; }
 
 void Game::frame() {
+    plan = referencePasses ? FramePlan::reference() : FramePlan::fastest();
+
+    // Update: the world and the rules, with the shadow target drawn from where the bodies stood.
     camera->updateFrustum();
     synchronisePositions();
     mark("sync");
     shadowPass();
     mark("shadow");
-    clearMainFramebuffer();
-    mark("clear");
     stepPhysics();
     activePlayer()->updateMovement(display, camera);
     mark("physics");
     switchRoomOrWinGame();
-    drawGameWonScreen();
     applyToggles(state.activeObjects, display);
     respawnWhenFallenOrAsked();
     followCamera();
     applyCameraControls(*camera, display);
-    // With the camera, the room and the drawing mode settled, the colour clear is due only if the sky will
-    // leave some pixel to it.
-    if (!skyCoversScreen()) clearColourIfPending();
+    wakeGoalItem();
+    settlePlan();
     mark("rules");
 
+    // Draw, in the plan's order.
+    clearMainFramebuffer();
+    drawGameWonScreen();
+    mark("clear");
     // The shadow depth texture stays on unit 1 for the lit programs' shadow sampler.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture);
-
-    wakeGoalItem();
-    // Most of the sky is hidden behind the stage: without particles to blend over it this frame it is drawn
-    // after the opaque objects instead, leaving out what the stage's top hides, and the depth test lets the
-    // rest through only where nothing covers it.
-    const bool skyAfterOpaque = !referencePasses && !noteBurstRunning() && !goalItemSparkles();
-    if (!skyAfterOpaque) drawSky(false);
+    if (plan.skyFirst) drawSky();
     mark("sky");
     drawParticleBursts();
     mark("particles");
@@ -192,7 +212,7 @@ void Game::frame() {
     opaquePass();
     removeCollectedNotes();
     mark("opaque");
-    if (skyAfterOpaque) drawSky(true);  // the sky step, deferred
+    if (!plan.skyFirst) drawSky();
     mark("late sky");
     transparentPass();
     mark("translucent");
@@ -205,8 +225,8 @@ void Game::frame() {
     drawHelp();
     mark("help");
 
-    glfwSwapBuffers(display->window);
-    glfwPollEvents();
+    display->window.swapBuffers();
+    display->window.pollEvents();
     mark("swap");
 }
 
@@ -234,7 +254,7 @@ void Game::shadowPass() {
     glUseProgram(0);
     const glm::mat4 depthVP = light->viewProjection();
     camera->setLightViewProjection(depthVP);
-    shadowMap.clearWhole = referencePasses;
+    shadowMap.clearWhole = plan.wholeShadowClear;
 
     // Four wheels whatever the active vehicle is: the droid's middle wheel casts from the four corners too.
     shadowCasters.clear();
@@ -261,7 +281,8 @@ void Game::shadowPass() {
     }
 
     for (const ShadowCaster& caster : shadowCasters) shadowMap.addCaster(*caster.mesh, depthVP * caster.model);
-    shadowMap.clearForCasters();
+    // The casters are drawn in the mode the last frame's toggles left.
+    shadowMap.clearForCasters(!state.wireframe);
     glUseProgram(depthShader->program);
     for (const ShadowCaster& caster : shadowCasters) {
         depthUpload(depthVP, caster.model);
@@ -270,30 +291,35 @@ void Game::shadowPass() {
     shadowMap.finishCasters();
 }
 
+void Game::settlePlan() {
+    // This frame's toggles are applied: from here on every triangle is drawn in this mode.
+    plan.filled = !state.wireframe;
+    if (plan.fixed) return;
+    // Particles blend over the sky, so it must lie under them; without any this frame it waits for the opaque
+    // objects, and leaves out what the stage's top hides when the top is sure to be drawn.
+    plan.skyFirst = noteBurstRunning() || goalItemSparkles();
+    plan.skyCulled = !plan.skyFirst && stageFilledDepth();
+    // The game-won panel blends over the clear colour; otherwise the colour is due only where the sky might
+    // leave a pixel to it.
+    plan.colourCleared = state.gameWon || !skyCoversScreen();
+}
+
 void Game::clearMainFramebuffer() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, state.screenWidth, state.screenHeight);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glClearColor(SkyBlue.r, SkyBlue.g, SkyBlue.b, SkyBlue.a);
-    // The colour clear waits until the frame knows whether the sky covers every pixel anyway; until then
-    // nothing draws but the game-won panel, which clears it first. The stencil, unused, is cleared with the
-    // depth: the renderer then fills whole depth-and-stencil words instead of keeping the stencil bits of each.
-    colourClearPending = !referencePasses;
-    glClear(referencePasses ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // The stencil, unused, is cleared with the depth: the renderer then fills whole depth-and-stencil words
+    // instead of keeping the stencil bits of each.
+    glClear(plan.colourCleared ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
+                               : GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (glGetError() != GL_NO_ERROR) std::printf("Error occured trying to Clear Buffers (glClear)\n");
-}
-
-void Game::clearColourIfPending() {
-    if (!colourClearPending) return;
-    colourClearPending = false;
-    glClearColor(SkyBlue.r, SkyBlue.g, SkyBlue.b, SkyBlue.a);
-    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 bool Game::skyCoversScreen() const {
     const SkySphere* sky = currentRoom->skySphere;
-    if (!sky || !sky->texture || !sky->texture->opaque || !drawingFilled()) return false;
+    if (!sky || !sky->texture || !sky->texture->opaque || !plan.filled) return false;
 
     // The eye well inside the closed sphere, and all of the sphere nearer than the far plane: every line of
     // sight then ends on a sky triangle facing the eye.
@@ -325,7 +351,7 @@ bool Game::skyCoversScreen() const {
 }
 
 void Game::stepPhysics() {
-    double now = glfwGetTime();
+    double now = Clock::now();
     state.deltaTime = now - lastFrameTime;
     lastFrameTime = now;
     // At most one fixed sub-step: a long stall (the bad-note pause) advances the world by 1/60 s only.
@@ -338,11 +364,11 @@ void Game::followCamera() {
     camera->follow(player->transform);
 }
 
-void Game::drawSky(bool afterOpaque) {
+void Game::drawSky() {
     SkySphere* sky = currentRoom->skySphere;
     if (!sky) return;
     setBlending(sky->texture);
-    if (afterOpaque && stageFilledDepth()) {
+    if (plan.skyCulled) {
         const SceneObject* stage = currentRoom->stage;
         currentRoom->stageTop.update(*stage->mesh, stage->transform.getModel());
         sky->drawUnhidden(camera, currentRoom->stageTop, StageTop::seenBy(*camera, state.screenHeight));
@@ -356,7 +382,7 @@ bool Game::stageFilledDepth() const {
     // The opaque pass draws every live object at full opacity; filled, unless wireframe draws only edges.
     const SceneObject* stage = currentRoom->stage;
     if (!stage || !stage->info->alive || stage->alpha != 1.0f || stage->mesh == inactivePlayer()->mesh) return false;
-    return drawingFilled() && state.screenHeight > 0;
+    return plan.filled && state.screenHeight > 0;
 }
 
 bool Game::noteBurstRunning() const { return state.particleBurstActive && state.particleBurstTimer >= 0.0f; }
@@ -369,7 +395,7 @@ bool Game::goalItemSparkles() const {
 void Game::setBlending(const Texture* texture) {
     // A draw at full opacity with a texture of full alpha replaces what lies behind it exactly, blended or
     // not; leaving the blend out spares the renderer reading the target back.
-    if (!referencePasses && texture && texture->opaque)
+    if (!plan.blendEverything && texture && texture->opaque)
         glDisable(GL_BLEND);
     else
         glEnable(GL_BLEND);
@@ -450,12 +476,15 @@ void Game::drawHelp() {
 
 void Game::shutDown() {
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
+    delete menu;
+    menu = nullptr;
     delete introRoom;
     introRoom = nullptr;
     delete rockRoom;
     rockRoom = nullptr;
     delete classicRoom;
     classicRoom = nullptr;
+    currentRoom = nullptr;
     delete information;
     information = nullptr;
     delete particles;
@@ -477,4 +506,22 @@ void Game::shutDown() {
     }
     state.collectSound = nullptr;
     state.audioSystem = nullptr;
+}
+
+Game::~Game() {
+    shutDown();
+    // What lives until the end of the run, released while the window's context is still current.
+    shadowMap.release();
+    delete light;
+    light = nullptr;
+    delete depthShader;
+    depthShader = nullptr;
+    delete lightingShader;
+    lightingShader = nullptr;
+    delete camera;
+    camera = nullptr;
+    text.release();
+    if (Mouse::onWheel == scrollCallback) Mouse::onWheel = nullptr;
+    delete display;
+    display = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "core/FramePlan.h"
 #include "core/OnScreenText.h"
 #include "levels/Room.h"
 #include "render/ShadowMap.h"
@@ -23,6 +24,7 @@ class Player;
 class SceneObject;
 class Mesh;
 class Texture;
+class StartMenu;
 
 /// Exactly four arguments set width, height, full screen (only "1") and refresh rate through atoi.
 void readCommandLine(int argc, char** argv);
@@ -33,26 +35,41 @@ bool windowSettingsUsable();
 
 class Game {
 public:
+    /// Where the main loop stands: each iteration shows a menu pass, waits out the bad-note pause or plays a
+    /// frame. Neither the menu nor the pause holds the loop up, so the window (or the page) stays responsive.
+    enum class Phase { Menu, Play, BadNotePause, Over };
+
     Game() = default;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
+    /// Releases whatever start-up made and shutDown has not released yet, the window last.
+    ~Game();
 
-    /// Start-up up to and including the start menu and the music. Returns -1 to go on playing, otherwise the
-    /// status main is to return with (fatal start-up failures release what the failure path says).
+    /// Start-up up to the start menu, whose passes the loop then runs. Returns -1 to go on, otherwise the status
+    /// main is to return with.
     int startUp(int argc, char** argv);
+    /// One iteration of the main loop; false once the loop is over (`exitStatus` then says how it ended).
+    bool iterate();
+    /// `iterate` of the Game that `game` points at, for the platform's loop driver.
+    static bool iterateLoop(void* game);
     /// True while the frame loop is to run another frame.
     bool running() const;
-    /// One frame of the loop, every pass in order.
+    /// One frame of play, every pass in order.
     void frame();
-    /// Shutdown in order; does not exit (main does, with status 0).
+    /// Shutdown in order; does not exit (main returns `exitStatus`).
     void shutDown();
+    /// Seconds until the bad-note pause ends, 0 when the game is not frozen.
+    double badNotePauseLeft() const;
+
+    Phase phase = Phase::Menu;
+    int exitStatus = 0;
 
     Player* activePlayer() const;
     Player* inactivePlayer() const;
     /// Sets the camera's position to the start point (-4, 1, 0).
     void resetCameraPosition();
 
-    Display* display = nullptr;           ///< owned, never deleted: the process exit takes the window
+    Display* display = nullptr;           ///< owned
     Camera* camera = nullptr;             ///< owned
     btDiscreteDynamicsWorld* world = nullptr;  ///< owned
     Shader* depthShader = nullptr;        ///< owned
@@ -68,25 +85,31 @@ public:
     /// Draws every frame as the game first did (the whole shadow target cleared, the sky first, blending for
     /// every draw): the reference the picture check holds the faster passes to. Off in play.
     bool referencePasses = false;
+    /// This frame's plan: set at the top of the frame, settled once the rules have run.
+    FramePlan plan;
 
     /// Called after each phase of a frame with the phase's name when set (the benchmark's breakdown); null in
     /// normal play.
     void (*phaseDone)(const char* phase) = nullptr;
 
 private:
+    /// The menu's pass of the loop; on Enter the rest of start-up.
+    bool menuIteration();
+    /// What start-up still owes once the menu confirmed the start: the shadow target, the music, blending.
+    bool beginPlay();
+
     // The passes of one frame, in order.
     void synchronisePositions();
     void shadowPass();
-    void clearMainFramebuffer();
-    /// The colour clear, when clearMainFramebuffer left it for later and nothing has cleared it since.
-    void clearColourIfPending();
-    /// The sky will give every pixel its colour this frame, and every draw before it replaces what it covers.
-    bool skyCoversScreen() const;
     void stepPhysics();
     void followCamera();
-    /// After the opaque pass, the sky leaves out what the stage's top hides, when the top is sure to be there.
-    void drawSky(bool afterOpaque);
     void wakeGoalItem();
+    /// Settles the plan's parts that depend on what this frame's rules did and where the camera is now.
+    void settlePlan();
+    /// The sky will give every pixel its colour this frame, and every draw before it replaces what it covers.
+    bool skyCoversScreen() const;
+    void clearMainFramebuffer();
+    void drawSky();
     void drawParticleBursts();
     void drawActiveWheels();
     void opaquePass();
@@ -103,8 +126,10 @@ private:
     void drawGameWonScreen();
     /// Respawn when falling (vertical speed <= -15) or on request.
     void respawnWhenFallenOrAsked();
-    /// Collect sound, or else the bad-note pause and respawn.
+    /// Collect sound, or else the respawn and the start of the bad-note pause.
     void playCollectSoundOrPauseAfterBadNote();
+    /// The pause's iteration: waits for events until it is over, then plays on with the world as it was.
+    bool pauseIteration();
 
     bool noteBurstRunning() const;   ///< a collected note still sparkles this frame
     bool goalItemSparkles() const;   ///< the woken goal item sparkles this frame
@@ -126,7 +151,9 @@ private:
     Shader* lightingShader = nullptr;  ///< owned
     Simpleroom* introRoom = nullptr;   ///< owned; built, never entered
     ParticleSystem* particles = nullptr;  ///< owned
+    StartMenu* menu = nullptr;            ///< owned while the menu shows
     double lastFrameTime = 0.0;
+    double pauseEnds = 0.0;  ///< the clock's time at which the bad-note pause is over
 
     /// A mesh the shadow pass draws with its model matrix, gathered before the target is cleared so that the
     /// clear can stay inside what the casters cover.
@@ -135,5 +162,4 @@ private:
         glm::mat4 model;
     };
     std::vector<ShadowCaster> shadowCasters;  ///< this frame's; kept to reuse its storage
-    bool colourClearPending = false;  ///< the window's colour is last frame's until clearColourIfPending()
 };

@@ -2,20 +2,21 @@
 // one-second bad-note pause. They are Game's own steps, kept apart from the passes that draw.
 #include "core/Game.h"
 
-#include <chrono>
-#include <thread>
+#include <algorithm>
 
 #include "audio/Audio.h"
 #include "base/GameState.h"
 #include "core/Controls.h"
+#include "platform/Clock.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "scene/Player.h"
 #include "ui/GameInformation.h"
+#include "view/Display.h"
 
 namespace {
 constexpr float FallSpeed = -15.0f;
-constexpr auto BadNotePause = std::chrono::milliseconds(1000);
+constexpr double BadNotePauseSeconds = 1.0;
 }  // namespace
 
 void Game::switchRoomOrWinGame() {
@@ -57,8 +58,6 @@ void Game::switchRoomOrWinGame() {
 
 void Game::drawGameWonScreen() {
     if (!state.gameWon) return;
-    // The panel blends over the clear colour.
-    clearColourIfPending();
     information->drawGameWonScreen(*camera);
 }
 
@@ -81,9 +80,33 @@ void Game::playCollectSoundOrPauseAfterBadNote() {
         state.collectSoundPending = false;
     } else if (state.badNoteHit) {
         state.badNoteHit = false;
-        // The whole game freezes: no drawing, no input, no physics.
-        std::this_thread::sleep_for(BadNotePause);
+        // The whole game freezes for the pause: the loop draws nothing and steps nothing until it is over. The
+        // vehicle is back at the start at once, as the frame after the pause shows it.
         activePlayer()->respawn();
         resetCameraPosition();
+        pauseEnds = Clock::now() + BadNotePauseSeconds;
+        phase = Phase::BadNotePause;
     }
+}
+
+bool Game::pauseIteration() {
+    if (!running()) {
+        phase = Phase::Over;
+        return false;
+    }
+    const double left = badNotePauseLeft();
+    if (left > 0.0) {
+        display->window.waitEvents(left);
+        return true;
+    }
+    // The world stays where the pause froze it: the paused second is not caught up.
+    lastFrameTime += BadNotePauseSeconds;
+    phase = Phase::Play;
+    frame();
+    return true;
+}
+
+double Game::badNotePauseLeft() const {
+    if (phase != Phase::BadNotePause) return 0.0;
+    return std::max(0.0, pauseEnds - Clock::now());
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Text lines over the picture (frame rate, toggle messages, rendered-object count), rasterised glyph by glyph
 // with FreeType into one texture and drawn with a built-in program. Owns the FreeType handles and GL names.
-#include <GL/glew.h>
+#include "platform/GL.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <string>

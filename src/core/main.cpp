@@ -1,15 +1,12 @@
 // Program entry: find the game data, run start-up, the frame loop and shutdown.
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <sys/stat.h>
 
 #include "base/QuitSignal.h"
 #include "core/Game.h"
+#include "platform/DataFolder.h"
+#include "platform/MainLoop.h"
+#include "platform/Window.h"
 
 namespace {
 
@@ -46,48 +43,24 @@ bool answeredInformationRequest(int argc, char** argv) {
     return false;
 }
 
-bool isDirectory(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool holdsGameData(const std::string& folder) {
-    return isDirectory(folder + "/res") && isDirectory(folder + "/shader");
-}
-
-/// Started from a file manager or the repository root, the working directory has no data; the data lies beside
-/// the executable in the build folder, or in share/games/tonalwayfarer beside the games folder once installed,
-/// so move there instead of greeting the player with a screen of load errors. Both places are found relative to
-/// the executable, so an installed tree works wherever it was unpacked.
-void findGameData() {
-    if (holdsGameData(".")) return;
-    char exe[PATH_MAX];
-    ssize_t length = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (length <= 0) return;
-    exe[length] = '\0';
-    std::string folder(exe);
-    folder = folder.substr(0, folder.find_last_of('/'));
-    for (const std::string& candidate : {folder, folder + "/../share/games/tonalwayfarer"}) {
-        char resolved[PATH_MAX];
-        if (!holdsGameData(candidate) || !realpath(candidate.c_str(), resolved) || chdir(resolved) != 0) continue;
-        std::printf("Tonalwayfarer: no game data in the working directory, running from %s\n", resolved);
-        return;
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (answeredInformationRequest(argc, argv)) return 0;
     // Before anything loads, so that an early Ctrl+C still ends through the menu and the normal shutdown.
     installQuitSignalHandlers();
-    findGameData();
-    Game game;
-    // Every end leaves through exit, so what the game keeps until the process ends (window, text, shaders) is
-    // still reachable then, on the failure paths as on the normal one.
-    int status = game.startUp(argc, argv);
-    if (status >= 0) std::exit(status);
-    while (game.running()) game.frame();
-    game.shutDown();
-    std::exit(0);
+    DataFolder::enter();
+    int status = 0;
+    {
+        // Every way out leaves this block, so the game's destructor releases what it owns on each of them.
+        Game game;
+        status = game.startUp(argc, argv);
+        if (status < 0) {
+            MainLoop::run(Game::iterateLoop, &game);
+            game.shutDown();
+            status = game.exitStatus;
+        }
+    }
+    Window::endPlatform();
+    return status;
 }

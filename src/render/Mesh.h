@@ -1,7 +1,7 @@
 #pragma once
 // A model imported with Assimp: one MeshEntry (vertex array, buffers, size, collision triangles) per sub-mesh.
 // Owns its entries. A failed import prints "Unable to laod mesh: ..." on stdout and leaves no entries.
-#include <GL/glew.h>
+#include "platform/GL.h"
 #include <LinearMath/btVector3.h>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Instanced camera-facing particle bursts (collected notes, the live goal item). Owns its particles,
 // staging arrays, buffers, vertex array, shader and texture.
-#include <GL/glew.h>
+#include "platform/GL.h"
 #include <glm/glm.hpp>
 
 class Camera;

@@ -1,7 +1,7 @@
 #pragma once
 // One GLSL program from a "<base>.vs"/"<base>.fs" pair with the game's fixed attribute locations and cached
 // uniform locations. Owns the program and both stages. Failures print to stderr and leave a (broken) program.
-#include <GL/glew.h>
+#include "platform/GL.h"
 #include <glm/glm.hpp>
 #include <string>
 

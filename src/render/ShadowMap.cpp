@@ -45,11 +45,9 @@ void ShadowMap::addCaster(const Mesh& mesh, const glm::mat4& lightMVP) {
     coming.push_back({&mesh, lightMVP, covered});
 }
 
-void ShadowMap::clearForCasters() {
-    GLint modes[2] = {GL_FILL, GL_FILL};
-    glGetIntegerv(GL_POLYGON_MODE, modes);
+void ShadowMap::clearForCasters(bool filled) {
     Region dirty = Nothing;
-    if (clearWhole || !contentKnown || modes[0] != polygonMode) {
+    if (clearWhole || !contentKnown || filled != drawnFilled) {
         dirty = Whole;
     } else {
         // Where a caster of either frame differs from the one drawn at its place in the other frame, both may
@@ -71,7 +69,7 @@ void ShadowMap::clearForCasters() {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     contentKnown = true;
-    polygonMode = modes[0];
+    drawnFilled = filled;
     previous.swap(coming);
     coming.clear();
 }
@@ -80,9 +78,14 @@ void ShadowMap::finishCasters() { glDisable(GL_SCISSOR_TEST); }
 
 void ShadowMap::forgetContent() { contentKnown = false; }
 
-ShadowMap::~ShadowMap() {
+ShadowMap::~ShadowMap() { release(); }
+
+void ShadowMap::release() {
     if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
     if (depthTexture != 0) glDeleteTextures(1, &depthTexture);
+    framebuffer = 0;
+    depthTexture = 0;
+    contentKnown = false;
 }
 
 bool ShadowMap::create() {

@@ -4,7 +4,7 @@
 // frame to the next most casters (the stage, the resting notes) project exactly as before. The target keeps
 // last frame's list of casters and clears and redraws only the rectangle where the lists differ: every
 // other texel already holds what drawing every caster would give.
-#include <GL/glew.h>
+#include "platform/GL.h"
 
 #include <glm/glm.hpp>
 #include <vector>
@@ -20,14 +20,17 @@ public:
     ShadowMap(const ShadowMap&) = delete;
     ShadowMap& operator=(const ShadowMap&) = delete;
 
+    /// Deletes the framebuffer and the texture (the context current); harmless when there are none.
+    void release();
     /// True when the framebuffer is complete; otherwise prints "FB error, status: 0x..." on stdout.
     bool create();
 
     /// Adds `mesh`, drawn with `lightMVP`, to this frame's casters, in drawing order.
     void addCaster(const Mesh& mesh, const glm::mat4& lightMVP);
     /// With the target bound and every caster added: clears the rectangle where this frame's casters differ
-    /// from the last frame's and keeps drawing inside it (a scissor) until finishCasters().
-    void clearForCasters();
+    /// from the last frame's and keeps drawing inside it (a scissor) until finishCasters(). `filled` is the
+    /// drawing mode the casters are drawn in (wireframe draws only their edges).
+    void clearForCasters(bool filled);
     void finishCasters();
     /// The target was written outside the shadow pass: the next pass clears and redraws all of it.
     void forgetContent();
@@ -53,5 +56,5 @@ private:
     std::vector<Caster> coming;    ///< this frame's
     std::vector<Caster> previous;  ///< what the target holds
     bool contentKnown = false;     ///< false until the first whole clear, and after forgetContent()
-    GLint polygonMode = GL_FILL;   ///< the mode `previous` was drawn in (wireframe draws only edges)
+    bool drawnFilled = true;       ///< the mode `previous` was drawn in (wireframe draws only edges)
 };

@@ -2,7 +2,7 @@
 // A 2D texture from one image, or a numbered image sequence "<path> (1).JPG" ... "<path> (N).JPG".
 // Owns its GL textures, the frames included. A failed load prints to stderr and still yields a texture:
 // a one-pixel magenta stand-in.
-#include <GL/glew.h>
+#include "platform/GL.h"
 #include <string>
 
 class Texture {

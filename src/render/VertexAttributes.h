@@ -1,7 +1,7 @@
 #pragma once
 // The vertex attribute locations: every program binds its inputs to them by name (Shader) and every vertex
 // array feeds them (Mesh, ParticleSystem). Written once, so that any mesh's vertex array fits any program.
-#include <GL/glew.h>
+#include "platform/GL.h"
 
 namespace attribute {
 constexpr GLuint Position = 0;            ///< "position"

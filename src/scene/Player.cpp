@@ -1,7 +1,6 @@
 #include "scene/Player.h"
 
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
+#include "platform/GL.h"
 #include <cmath>
 
 #include "audio/Audio.h"
@@ -49,7 +48,7 @@ bool sideWheelPosition(const glm::vec3& p, const glm::vec3& heading, const std::
     return true;
 }
 
-bool held(Display* display, int key) { return pollKey(display->window, key) == GLFW_PRESS; }
+bool held(int key) { return pollKey(key); }
 }  // namespace
 
 Player::Player(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld* world, float scale)
@@ -85,7 +84,7 @@ void Player::buildPlayerBody() {
     buildBody(shape, BodyRecipe{1.0f, glm::vec3(StartX, StartY, StartZ), true, Character});
 }
 
-void Player::updateMovement(Display* display, Camera* camera) {
+void Player::updateMovement(Display* /*display*/, Camera* camera) {
     float dt = static_cast<float>(state.deltaTime);
 
     ContactSensorCallback sensor(body, info);
@@ -99,12 +98,12 @@ void Player::updateMovement(Display* display, Camera* camera) {
     btVector3 forward(f.x, f.y, f.z);
     const btVector3 centre(0.0f, 0.0f, 0.0f);
 
-    if (held(display, GLFW_KEY_W)) {
+    if (held(key::W)) {
         body->activate(true);
         body->applyImpulse(forward * (dt * moveSpeed), centre);
         rollSign = -1;
     }
-    if (held(display, GLFW_KEY_S)) {
+    if (held(key::S)) {
         body->activate(true);
         body->applyImpulse(-forward * (dt * moveSpeed), centre);
         rollSign = 1;
@@ -112,9 +111,9 @@ void Player::updateMovement(Display* display, Camera* camera) {
 
     // Turning changes only the pictures' heading; the velocity keeps its direction, which gives the drift.
     float turn = 0.0f;
-    if (held(display, GLFW_KEY_A)) {
+    if (held(key::A)) {
         turn = dt * turnSpeed;
-    } else if (held(display, GLFW_KEY_D)) {
+    } else if (held(key::D)) {
         turn = -dt * turnSpeed;
     }
     if (turn != 0.0f) {
@@ -129,7 +128,7 @@ void Player::updateMovement(Display* display, Camera* camera) {
     frontWheel->rollAngle += roll;
     backWheel->rollAngle += roll;
 
-    if (held(display, GLFW_KEY_SPACE) && velocity.y() <= MaxJumpRise && info->canJump) {
+    if (held(key::Space) && velocity.y() <= MaxJumpRise && info->canJump) {
         info->canJump = false;
         body->activate(true);
         playJumpSound();

@@ -1,6 +1,6 @@
 #include "scene/SceneObject.h"
 
-#include <GL/glew.h>
+#include "platform/GL.h"
 #include <cmath>
 
 #include "base/GameState.h"

@@ -1,6 +1,6 @@
 #include "scene/SkySphere.h"
 
-#include <GL/glew.h>
+#include "platform/GL.h"
 
 #include "render/Mesh.h"
 #include "render/Shader.h"

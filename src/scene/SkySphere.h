@@ -1,7 +1,7 @@
 #pragma once
 // The textured sphere around a room. Points at its mesh, shader and texture and owns none of them; it owns only
 // the buffer that carries the triangles of a partial draw.
-#include <GL/glew.h>
+#include "platform/GL.h"
 
 #include <vector>
 

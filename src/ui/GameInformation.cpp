@@ -6,7 +6,7 @@
 #include "render/Texture.h"
 #include "view/Camera.h"
 
-#include <GL/glew.h>
+#include "platform/GL.h"
 
 #include <string>
 

@@ -1,6 +1,27 @@
 #pragma once
-// The start menu's own loop: true when Enter was pressed, false when the window is to close.
-class Display;
+// The start menu, one pass per loop iteration: a full-screen picture until Enter starts the game or the window
+// is to close. Owns the menu's mesh, texture and program.
 class Camera;
+class Mesh;
+class Shader;
+class Texture;
+class Window;
 
-bool showStartMenu(Display& display, Camera& camera);
+class StartMenu {
+public:
+    enum Outcome { Waiting, Start, Close };
+
+    StartMenu();
+    ~StartMenu();
+    StartMenu(const StartMenu&) = delete;
+    StartMenu& operator=(const StartMenu&) = delete;
+
+    /// Draws the menu once and shows it, unless the window is already to close (Close, nothing drawn) or Enter
+    /// is held (Start: tested before the swap, so that the pass that sees Enter is never shown and play begins
+    /// at once). A quit signal closes the window like its close button.
+    Outcome pass(Window& window, Camera& camera);
+
+    Mesh* mesh = nullptr;        ///< owned
+    Texture* texture = nullptr;  ///< owned
+    Shader* shader = nullptr;    ///< owned
+};

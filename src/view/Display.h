@@ -1,19 +1,16 @@
 #pragma once
-// The one window and its OpenGL context. Owns the window; the process exit usually takes it.
+// The game's window and its OpenGL context, with depth testing on. Owns the platform window.
 #include <string>
 
-struct GLFWwindow;
+#include "platform/Window.h"
 
 class Display {
 public:
-    /// Opens a screenWidth x screenHeight window (game-wide settings); exit(1) when GLFW or the window fails.
+    /// Opens a screenWidth x screenHeight window (game-wide settings); `opened` says whether it worked (the
+    /// window library has then said why on the error stream).
     Display(const std::string& title, bool fullscreen, int refreshRate);
-    virtual ~Display();
+    virtual ~Display() = default;
 
-    /// Prints GLFW's description to stderr as it is, without a line break.
-    static void errorCallback(int error, const char* description);
-    /// Escape pressed asks the window to close; every other key is polled by the game.
-    static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
-
-    GLFWwindow* window = nullptr;  ///< owned: destroyed with the display
+    bool opened = false;
+    Window window;
 };

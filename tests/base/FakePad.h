@@ -1,27 +1,27 @@
 #pragma once
-// A made-up gamepad for the game's gamepad seam: a test sets its buttons and axes between frames.
-#include <GLFW/glfw3.h>
-
+// A made-up gamepad for the game's gamepad seam: a test sets its buttons and axes between frames. Unplugged, it
+// still hands out what it holds but says there is no pad, so a reader that ignores "no pad" is caught.
 #include "base/Input.h"
+#include "platform/Gamepad.h"
 
 struct FakePad {
     FakePad() {
         reset();
-        gamepadReader = [](GLFWwindow*, GLFWgamepadstate* out) {
-            if (connected()) *out = pad();
+        gamepadReader = [](PadState* out) {
+            *out = pad();
             return connected();
         };
     }
     ~FakePad() {
         reset();
-        gamepadReader = readFirstGamepad;
+        gamepadReader = Gamepad::readFirst;
     }
     static void reset() {
-        pad() = GLFWgamepadstate{};
+        pad() = PadState{};
         connected() = true;
     }
-    static GLFWgamepadstate& pad() {
-        static GLFWgamepadstate state;
+    static PadState& pad() {
+        static PadState state;
         return state;
     }
     static bool& connected() {

@@ -1,19 +1,18 @@
 #pragma once
 // Holds keys for the game's key seam: a test presses and releases keys between frames.
-#include <GLFW/glfw3.h>
-
 #include <set>
 
 #include "base/Input.h"
+#include "platform/Keyboard.h"
 
 struct HeldKeys {
     HeldKeys() {
         keys().clear();
-        keyReader = [](GLFWwindow*, int key) { return keys().count(key) ? GLFW_PRESS : GLFW_RELEASE; };
+        keyReader = [](int key) { return keys().count(key) > 0; };
     }
     ~HeldKeys() {
         keys().clear();
-        keyReader = glfwGetKey;
+        keyReader = Keyboard::down;
     }
     void press(int key) { keys().insert(key); }
     void release(int key) { keys().erase(key); }

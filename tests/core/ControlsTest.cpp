@@ -189,7 +189,7 @@ protected:
     void SetUp() override {
         ControlsTest::SetUp();
         state.deltaTime = 0.1;
-        glfwSetCursorPos(display->window, 0.0, 0.0);
+        glfwSetCursorPos(display->window.nativeHandle(), 0.0, 0.0);
     }
     void frame() { applyCameraControls(camera, display); }
     Camera camera{glm::vec3(-4, 1, 0), 45.0f, 1.5f, 0.01f, 1200.0f, 45.0f, 0.0f};
@@ -248,13 +248,13 @@ TEST_F(CameraControlsTest, FreeCameraStartAnglesOnlyOnTheFirstSwitchAndNotAfterT
 }
 
 TEST_F(CameraControlsTest, ZoomKeepsMovingByTheWheelTotalBetweenItsLimits) {
-    scrollCallback(display->window, 5.0, 1.0);
+    scrollCallback(1.0);
     EXPECT_DOUBLE_EQ(state.scrollTotal, 1.0);
     frame();
     EXPECT_FLOAT_EQ(camera.fieldOfView, 45.0f - 0.002f);
     for (int i = 0; i < 400; ++i) frame();
     EXPECT_FLOAT_EQ(camera.fieldOfView, 44.3f);
-    scrollCallback(display->window, 0.0, -3.0);
+    scrollCallback(-3.0);
     for (int i = 0; i < 400; ++i) frame();
     EXPECT_FLOAT_EQ(camera.fieldOfView, 45.0f);
 }

@@ -16,6 +16,7 @@
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
 #include "core/Game.h"
+#include "platform/Clock.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/ShadowLight.h"
@@ -90,7 +91,7 @@ void checkWindow() {
 /// Right after the game's shadow pass: the same casters into a wholly cleared target must give the same texels.
 /// Then the window is filled with a colour no frame draws, for checkWindow() to look for.
 void compareWithReference(const char* phase) {
-    if (std::string(phase) == "rules") {  // nothing drawn yet; the colour cleared or not, for good
+    if (std::string(phase) == "clear") {  // the window cleared, nothing drawn yet: the colour cleared or not
         std::vector<unsigned char> corner(4);
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner.data());
         framesWithoutColourClear += std::memcmp(corner.data(), OldColour, 3) == 0;
@@ -129,6 +130,8 @@ TEST(FrameClearsTest, WhatIsLeftUnclearedIsWhatAWholeClearWouldGive) {
     char* argv[] = {name, width, height, windowed, refresh};
     Game game;
     ASSERT_EQ(game.startUp(5, argv), -1);
+    Clock::set(0.0);
+    ASSERT_TRUE(game.iterate());
     keys.release(GLFW_KEY_ENTER);
     ShadowMap reference;
     ASSERT_TRUE(reference.create());
@@ -137,11 +140,11 @@ TEST(FrameClearsTest, WhatIsLeftUnclearedIsWhatAWholeClearWouldGive) {
     game.phaseDone = compareWithReference;
 
     double clock = 0.0;
-    glfwSetTime(0.0);
+    Clock::set(0.0);
     auto frames = [&](int count) {
         for (int i = 0; i < count && differingFrames < 3; ++i) {
             clock += 1.0 / 60.0;
-            glfwSetTime(clock);
+            Clock::set(clock);
             game.frame();
         }
     };

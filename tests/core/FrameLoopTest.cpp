@@ -96,7 +96,7 @@ TEST_F(FrameLoopTest, AOneSecondStallStepsTheWorldByOneFixedStepOnly) {
     note->body->activate(true);
 
     clock += 1.0;
-    glfwSetTime(clock);
+    Clock::set(clock);
     game.frame();
     // The clock keeps running between setting it and the frame reading it, so allow for the machine's load.
     EXPECT_GT(state.deltaTime, 0.95);

@@ -12,6 +12,7 @@
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
 #include "core/Game.h"
+#include "platform/Clock.h"
 #include "scene/Player.h"
 #include "support/TestSupport.h"
 
@@ -28,9 +29,11 @@ protected:
         char name[] = "tonalwayfarer", width[] = "400", height[] = "300", windowed[] = "0", refresh[] = "60";
         char* argv[] = {name, width, height, windowed, refresh};
         ASSERT_EQ(game.startUp(5, argv), -1);
+        Clock::set(0.0);
+        ASSERT_TRUE(game.iterate());
         ASSERT_TRUE(game.startConfirmed);
         keys.release(GLFW_KEY_ENTER);
-        glfwSetTime(0.0);
+        Clock::set(0.0);
         clock = 0.0;
         // Let both vehicles and every note fall onto the course.
         frames(120);
@@ -42,7 +45,7 @@ protected:
     void frames(int count) {
         for (int i = 0; i < count; ++i) {
             clock += FrameTime;
-            glfwSetTime(clock);
+            Clock::set(clock);
             game.frame();
         }
     }

@@ -15,6 +15,7 @@
 
 #include "base/GameState.h"
 #include "base/Input.h"
+#include "platform/Keyboard.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
@@ -131,7 +132,7 @@ inline std::set<int>& heldKeys() {
     static std::set<int> keys;
     return keys;
 }
-inline int readHeldKeys(GLFWwindow*, int key) { return heldKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE; }
+inline bool readHeldKeys(int key) { return heldKeys().count(key) > 0; }
 
 /// Resources shared by the scene tests of one case; the game-wide state starts fresh for each.
 class SceneTest : public ::testing::Test {
@@ -145,7 +146,7 @@ protected:
     }
     void TearDown() override {
         delete camera;
-        keyReader = glfwGetKey;
+        keyReader = Keyboard::down;
         heldKeys().clear();
     }
 

@@ -1,10 +1,11 @@
-// The start menu's own loop, driven through the key seam: a key reader that watches every pass (what was
-// drawn, where the camera is) and presses Enter or asks the window to close on a chosen pass.
+// The start menu's passes as the main loop runs them, driven through the key seam: a key reader that watches
+// every pass (what was drawn, where the camera is) and presses Enter or asks the window to close on a chosen pass.
 #include "ui/StartMenu.h"
 
 #include "UiSupport.h"
 #include "base/Input.h"
 #include "base/QuitSignal.h"
+#include "platform/Keyboard.h"
 #include "view/Camera.h"
 
 #include <GLFW/glfw3.h>
@@ -36,13 +37,13 @@ struct MenuProbe {
 MenuProbe* probe = nullptr;
 
 // The menu asks for Enter once per pass, after its draw and before its swap.
-int watchMenu(GLFWwindow* window, int key) {
-    if (key != GLFW_KEY_ENTER) return GLFW_RELEASE;
+bool watchMenu(int key) {
+    if (key != GLFW_KEY_ENTER) return false;
     probe->passes.push_back({probe->target->at(0, 0), probe->target->at(-9.5f, -6.5f), probe->camera->position()});
     int pass = static_cast<int>(probe->passes.size());
-    if (pass == probe->closeOnPass) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    if (pass == probe->closeOnPass) uitest::display().window.requestClose();
     if (pass == probe->signalOnPass) std::raise(SIGTERM);
-    return pass == probe->enterOnPass ? GLFW_PRESS : GLFW_RELEASE;
+    return pass == probe->enterOnPass;
 }
 
 class StartMenuTest : public ::testing::Test {
@@ -56,7 +57,7 @@ protected:
         testsupport::writeBoxModel(dir + "/res/BLENDER/GUI/gui.dae", {{{-5, -3, -5}, {5, 3, -1}}});
         uitest::writeGrey(dir + "/res/BLENDER/GUI/backgroundMenu.png", MenuGrey);
         uitest::writeOverlayShader(dir + "/shader/textureShader");
-        glfwSetWindowShouldClose(uitest::display().window, GLFW_FALSE);
+        uitest::display().window.cancelClose();
         while (glGetError() != GL_NO_ERROR) {  // left by earlier tests; the menu would report it
         }
         probeState.target = &target;
@@ -65,16 +66,19 @@ protected:
         keyReader = watchMenu;
     }
     void TearDown() override {
-        keyReader = glfwGetKey;
+        keyReader = Keyboard::down;
         probe = nullptr;
-        glfwSetWindowShouldClose(uitest::display().window, GLFW_FALSE);
+        uitest::display().window.cancelClose();
         state.reset();
     }
 
     bool runMenu() {
         uitest::WorkingDirectory cwd(dir);
         target.bind();
-        return showStartMenu(uitest::display(), camera);
+        StartMenu menu;
+        StartMenu::Outcome outcome = StartMenu::Waiting;
+        while (outcome == StartMenu::Waiting) outcome = menu.pass(uitest::display().window, camera);
+        return outcome == StartMenu::Start;
     }
 
     std::string dir;
@@ -121,7 +125,7 @@ TEST_F(StartMenuTest, QuitSignalEndsTheMenuOnTheSamePass) {
 }
 
 TEST_F(StartMenuTest, WindowAlreadyClosingShowsNoPass) {
-    glfwSetWindowShouldClose(uitest::display().window, GLFW_TRUE);
+    uitest::display().window.requestClose();
     probeState.enterOnPass = 1;
     EXPECT_FALSE(runMenu());
     EXPECT_TRUE(probeState.passes.empty());

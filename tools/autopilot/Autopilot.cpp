@@ -1,6 +1,5 @@
 #include "Autopilot.h"
 
-#include <GLFW/glfw3.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,8 @@
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
+#include "platform/Clock.h"
+#include "platform/Keyboard.h"
 #include "scene/Player.h"
 #include "scene/SceneObject.h"
 #include "ui/GameInformation.h"
@@ -56,10 +57,7 @@ float wrapAngle(float a) {
     return a;
 }
 
-int readAutopilotKey(GLFWwindow*, int key) { return autopilotKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE; }
-
-/// The game time the autopilot has reached: frame number times the frame time.
-double fixedClock = 0.0;
+bool readAutopilotKey(int key) { return autopilotKeys().count(key) > 0; }
 
 float underside(Player* player) {
     btVector3 lo, hi;
@@ -83,12 +81,6 @@ bool grounded(Player* player) {
 
 }  // namespace
 
-/// The autopilot owns the game's clock. Setting GLFW's timer before a frame is not enough: the frame reads it
-/// only after its shadow pass, so the wall time spent drawing would leak into the frame time and make every
-/// run a little different. Linked into the autopilot instead of GLFW's own, this makes each frame exactly
-/// 1/60 s long and a run repeat itself exactly.
-double glfwGetTime(void) { return fixedClock; }
-
 std::set<int>& autopilotKeys() {
     static std::set<int> keys;
     return keys;
@@ -109,8 +101,12 @@ void Autopilot::report(const std::string& event) {
 
 void Autopilot::frame() {
     ++frameNumber;
-    fixedClock = frameNumber * FrameTime;
-    game.frame();
+    // The autopilot owns the game's clock, so that every frame is exactly 1/60 s long and a run repeats itself
+    // exactly: the wall time spent drawing never leaks into the frame time. The bad-note pause still lasts its
+    // second: the clock jumps over it, and the game's own loop iteration ends it and plays the frame.
+    pausedSeconds += game.badNotePauseLeft();
+    Clock::set(frameNumber * FrameTime + pausedSeconds);
+    game.iterate();
 }
 
 void Autopilot::begin(bool startAsDroid) {
@@ -119,7 +115,7 @@ void Autopilot::begin(bool startAsDroid) {
     keys.clear();
     if (startAsDroid) {
         // R acts on release: hold it for one frame, let go in the next.
-        keys = {GLFW_KEY_R};
+        keys = {key::R};
         frame();
         keys.clear();
         frame();
@@ -129,7 +125,7 @@ void Autopilot::begin(bool startAsDroid) {
 
 void Autopilot::end() {
     autopilotKeys().clear();
-    keyReader = glfwGetKey;
+    keyReader = Keyboard::down;
 }
 
 bool Autopilot::play(bool startAsDroid, int frameLimit, bool keepPlaying) {
@@ -307,7 +303,7 @@ void Autopilot::steer() {
     }
     advanceRoute();
     if (jumpArmed && player->info->canJump && player->body->getLinearVelocity().y() <= 0.1f) {
-        keys.insert(GLFW_KEY_SPACE);
+        keys.insert(key::Space);
         jumpArmed = false;
     }
     const Waypoint& target = route()[next];
@@ -418,28 +414,28 @@ void Autopilot::push(const btVector3& wantedVelocity, bool airborne, const btVec
         float turn = wrapAngle(headingOf(ex, ez) - heading);
         if (std::fabs(turn) > 0.5f * static_cast<float>(M_PI)) turn = wrapAngle(turn + static_cast<float>(M_PI));
         const float along = ex * forward.x + ez * forward.z;
-        if (std::fabs(turn) < AirPushCone && along > LinePushSlack) keys.insert(GLFW_KEY_W);
-        if (std::fabs(turn) < AirPushCone && along < -LinePushSlack) keys.insert(GLFW_KEY_S);
+        if (std::fabs(turn) < AirPushCone && along > LinePushSlack) keys.insert(key::W);
+        if (std::fabs(turn) < AirPushCone && along < -LinePushSlack) keys.insert(key::S);
         if (onLine && error < LineErrorForTurning) {
             turn = wrapAngle(headingOf(line.x(), line.z()) - heading);
             if (std::fabs(turn) > 0.5f * static_cast<float>(M_PI)) turn = wrapAngle(turn + static_cast<float>(M_PI));
         }
         if (turn > TurnDeadZone)
-            keys.insert(GLFW_KEY_A);
+            keys.insert(key::A);
         else if (turn < -TurnDeadZone)
-            keys.insert(GLFW_KEY_D);
+            keys.insert(key::D);
         return;
     }
     if (onLine && error < LineErrorForTurning) {
         // Running up to a jump with little to correct: line the nose up with the flight meanwhile.
         const float along = ex * forward.x + ez * forward.z;
-        if (along > LinePushSlack) keys.insert(GLFW_KEY_W);
-        if (along < -LinePushSlack) keys.insert(GLFW_KEY_S);
+        if (along > LinePushSlack) keys.insert(key::W);
+        if (along < -LinePushSlack) keys.insert(key::S);
         const float turn = wrapAngle(headingOf(line.x(), line.z()) - heading);
         if (turn > TurnDeadZone)
-            keys.insert(GLFW_KEY_A);
+            keys.insert(key::A);
         else if (turn < -TurnDeadZone)
-            keys.insert(GLFW_KEY_D);
+            keys.insert(key::D);
         return;
     }
 
@@ -452,8 +448,8 @@ void Autopilot::push(const btVector3& wantedVelocity, bool airborne, const btVec
         reverse = true;
     }
     if (turn > TurnDeadZone)
-        keys.insert(GLFW_KEY_A);
+        keys.insert(key::A);
     else if (turn < -TurnDeadZone)
-        keys.insert(GLFW_KEY_D);
-    if (std::fabs(turn) < ThrustCone) keys.insert(reverse ? GLFW_KEY_S : GLFW_KEY_W);
+        keys.insert(key::D);
+    if (std::fabs(turn) < ThrustCone) keys.insert(reverse ? key::S : key::W);
 }

@@ -60,6 +60,7 @@ public:
     int respawns = 0;
 
 private:
+    double pausedSeconds = 0.0;  ///< game time spent in bad-note pauses, on the clock besides the frames
     void steer();
     /// The jump's landing when `target` is a take-off, else null.
     const Waypoint* landingAfter(const Waypoint& target) const;

@@ -11,8 +11,6 @@
 //   --trace K        prints the vehicle's position and velocity every K frames
 //   --help-every K   shows the help screen in every K-th frame (pictures of it over the play)
 //   --reference-passes  draws the way the game first did, as the reference for the picture check
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -28,6 +26,7 @@
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ long residentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-int readKey(GLFWwindow*, int key) { return autopilotKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE; }
+bool readKey(int key) { return autopilotKeys().count(key) > 0; }
 
 void usage(const char* program) {
     std::fprintf(stderr,
@@ -102,12 +101,15 @@ int main(int argc, char** argv) {
 
     // The start menu polls Enter through the same key seam the autopilot drives.
     keyReader = readKey;
-    autopilotKeys() = {GLFW_KEY_ENTER};
+    autopilotKeys() = {key::Enter};
     std::string width = size[0], height = size[1], windowed = "0", refresh = "60";
     char* gameArgv[] = {argv[0], width.data(), height.data(), windowed.data(), refresh.data()};
     Game game;
     const int status = game.startUp(5, gameArgv);
-    if (status >= 0) std::exit(status == 0 ? 1 : status);
+    if (status >= 0) return status == 0 ? 1 : status;
+    // The menu's first pass sees Enter and starts the game.
+    Clock::set(0.0);
+    if (!game.iterate() || game.phase != Game::Phase::Play) return game.exitStatus ? game.exitStatus : 1;
     autopilotKeys().clear();
     state.showHelp = false;
     game.referencePasses = referencePasses;
@@ -136,7 +138,6 @@ int main(int argc, char** argv) {
     if (won && game.phaseDone)
         for (int i = 0; i < WonScreenShots * every && game.running(); ++i) autopilot.step();
     game.shutDown();
-    // End as the game's own main does: what the game keeps to the end (window, text, camera, light, the two
-    // shaders) stays reachable from this frame and goes with the process, which is what a leak check must see.
-    std::exit(won ? 0 : 1);
+    // The game's destructor releases the rest, as it does in the game's own main.
+    return won ? 0 : 1;
 }

@@ -6,8 +6,7 @@
 // The help screen is off unless --help-screen keeps it on, as a player has it until F1.
 // --still N plays to frame N and then measures that one view over and over, with the clock stopped and no key
 // held (nothing moves): a steady figure for comparing two versions of a shader or an asset.
-#include <GL/glew.h>
-#include <GLFW/glfw3.h>
+#include "platform/GL.h"
 #include <sys/resource.h>
 #include <time.h>
 
@@ -26,20 +25,21 @@
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
+#include "platform/Clock.h"
 #include "render/ShadowMap.h"
 #include "ui/GameInformation.h"
 #include "view/Display.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 constexpr int BlockFrames = 20;       ///< frames per alternation block
 constexpr int ProfileEvery = 15;      ///< every n-th game frame is a profiled one, kept out of the medians
 constexpr int StillRepeats = 40;      ///< how often a still view is drawn
 const char* const RoomNames[2] = {"rock room", "classical room"};
 const char* const RoomKeys[2] = {"rock", "classic"};
 
-Clock::time_point processStart;
+WallClock::time_point processStart;
 double menuShownSeconds = -1.0;
 
 /// CPU time of every thread of the process (the renderer's worker threads included), in milliseconds. Other
@@ -50,15 +50,15 @@ double cpuMilliseconds() {
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-double millisecondsSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+double secondsSince(WallClock::time_point t) { return std::chrono::duration<double>(WallClock::now() - t).count(); }
+double millisecondsSince(WallClock::time_point t) {
+    return std::chrono::duration<double, std::milli>(WallClock::now() - t).count();
 }
 
 /// The menu polls Enter right after drawing its first picture: that is when the menu is on screen.
-int benchKey(GLFWwindow*, int key) {
-    if (key == GLFW_KEY_ENTER && menuShownSeconds < 0.0) menuShownSeconds = secondsSince(processStart);
-    return autopilotKeys().count(key) ? GLFW_PRESS : GLFW_RELEASE;
+bool benchKey(int key) {
+    if (key == key::Enter && menuShownSeconds < 0.0) menuShownSeconds = secondsSince(processStart);
+    return autopilotKeys().count(key) > 0;
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -84,8 +84,8 @@ void floorFrame(Game& game) {
     glClearColor(0.0f, 0.12f, 0.3f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     phaseDone("window clear");
-    glfwSwapBuffers(game.display->window);
-    glfwPollEvents();
+    game.display->window.swapBuffers();
+    game.display->window.pollEvents();
     phaseDone("swap");
 }
 
@@ -122,7 +122,7 @@ constexpr int FloorBreakdown = 2;
 Breakdown breakdowns[3];  ///< the two rooms, then the floor
 int profiledRoom = 0;     ///< index into breakdowns of the frame being profiled
 bool profiling = false;
-Clock::time_point phaseStart;
+WallClock::time_point phaseStart;
 double phaseCpuStart = 0.0;
 std::string shotPath;  ///< where the frame now running is saved before its swap; empty for none
 
@@ -133,7 +133,7 @@ void phaseDone(const char* phase) {
         glFinish();
         const double cpu = cpuMilliseconds();
         breakdowns[profiledRoom].add(phase, millisecondsSince(phaseStart), cpu - phaseCpuStart);
-        phaseStart = Clock::now();
+        phaseStart = WallClock::now();
         phaseCpuStart = cpu;
     }
     // "help" is the last phase before the swap.
@@ -150,7 +150,7 @@ void timeFloorFrame(Game& game, Series& floorFrames, bool profiled) {
     profiling = profiled;
     profiledRoom = FloorBreakdown;
     shotPath.clear();
-    const Clock::time_point t = phaseStart = Clock::now();
+    const WallClock::time_point t = phaseStart = WallClock::now();
     const double cpu = phaseCpuStart = cpuMilliseconds();
     floorFrame(game);
     glFinish();
@@ -243,7 +243,7 @@ void writeJson(const std::string& path, const Series& floorFrames, const Series 
 }  // namespace
 
 int main(int argc, char** argv) {
-    processStart = Clock::now();
+    processStart = WallClock::now();
     std::string jsonPath, shotDir;
     int frameLimit = 60 * 60 * 8;
     int switchAt = 0;  ///< forces the room switch after this frame, so that short runs see both rooms
@@ -272,10 +272,13 @@ int main(int argc, char** argv) {
     if (!shotDir.empty()) std::filesystem::create_directories(shotDir);
 
     keyReader = benchKey;
-    autopilotKeys() = {GLFW_KEY_ENTER};
+    autopilotKeys() = {key::Enter};
     Game game;
     char* gameArgv[] = {argv[0]};
     if (int status = game.startUp(1, gameArgv); status >= 0) return 1;
+    // The menu's first pass sees Enter and starts the game.
+    Clock::set(0.0);
+    if (!game.iterate() || game.phase != Game::Phase::Play) return 1;
     state.showHelp = helpScreen;
     game.referencePasses = referencePasses;
 
@@ -297,7 +300,7 @@ int main(int argc, char** argv) {
         for (int repeat = 0; repeat < StillRepeats; ++repeat) {
             timeFloorFrame(game, floorFrames, false);
             timeFloorFrame(game, floorFrames, true);
-            Clock::time_point t;
+            WallClock::time_point t;
             double cpu;
             for (bool profiled : {false, true}) {
                 profiling = profiled;
@@ -308,7 +311,7 @@ int main(int argc, char** argv) {
                     std::snprintf(name, sizeof(name), "/still%06d.png", autopilot.frameNumber);
                     shotPath = shotDir + name;
                 }
-                phaseStart = t = Clock::now();
+                phaseStart = t = WallClock::now();
                 phaseCpuStart = cpu = cpuMilliseconds();
                 game.frame();
                 glFinish();
@@ -344,9 +347,9 @@ int main(int argc, char** argv) {
             profiling = ++playedFrames % ProfileEvery == 0 && shotPath.empty();
             profiledRoom = stage;
             if (switchAt > 0 && frame == switchAt + 1 && stage == 0) state.roomSwitchPending = true;
-            phaseStart = Clock::now();
+            phaseStart = WallClock::now();
             phaseCpuStart = cpuMilliseconds();
-            Clock::time_point t = phaseStart;
+            WallClock::time_point t = phaseStart;
             const double cpu = phaseCpuStart;
             playing = autopilot.step();
             glFinish();

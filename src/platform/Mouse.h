@@ -1,0 +1,13 @@
+#pragma once
+// The captured cursor and the wheel of the one window.
+class Mouse {
+public:
+    /// Where the captured cursor is: its distance travelled since the last recentre. 0, 0 without a window.
+    static void cursor(double* x, double* y);
+    /// Puts the captured cursor back at 0, 0.
+    static void recentre();
+    /// A wheel turn of `yOffset` notches arrived: handed to `onWheel`.
+    static void wheel(double yOffset);
+    /// Called with each wheel turn's notches when set; not owned.
+    static void (*onWheel)(double yOffset);
+};

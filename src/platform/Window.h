@@ -1,0 +1,51 @@
+#pragma once
+// The one window with its OpenGL context, and the events it brings in: keys go to the Keyboard, the wheel to the
+// Mouse, Escape and the window manager's close button to the close flag. Owns the window.
+struct GLFWwindow;
+
+class Window {
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    ~Window();
+
+    /// Opens a `width` x `height` window (on the primary monitor when `fullscreen`) with a current 3.3 core
+    /// context and the GL entry points loaded. False, after the window library's own message on the error
+    /// stream, when the library or the window cannot be had.
+    bool open(const char* title, int width, int height, bool fullscreen, int refreshRate);
+    bool isOpen() const { return handle != nullptr; }
+
+    /// Shows the finished frame.
+    void swapBuffers();
+    /// Takes in the events that arrived since the last call; a key pressed and released in between still
+    /// counts as held until the next call.
+    void pollEvents();
+    /// Like pollEvents, but sleeps up to `seconds` until an event comes (a frozen game need not spin).
+    void waitEvents(double seconds);
+
+    bool shouldClose() const;
+    void requestClose();
+    /// Takes a close request back (tests reuse one window).
+    void cancelClose();
+    /// The window has the keyboard focus.
+    bool focused() const;
+    /// The size in pixels of what the context draws into.
+    void drawableSize(int* width, int* height) const;
+
+    /// The window library's handle, for what lives in this layer (the mouse, tests of the layer itself).
+    GLFWwindow* nativeHandle() const { return handle; }
+    /// The window opened last and still open, or null.
+    static Window* current();
+    /// Lets go of the window library once no window is needed any more (the end of the program).
+    static void endPlatform();
+
+    /// Prints the window library's description to the error stream as it is, without a line break.
+    static void errorCallback(int error, const char* description);
+    /// Every key event goes to the Keyboard; an Escape press also asks the window to close.
+    static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+    static void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
+
+private:
+    GLFWwindow* handle = nullptr;  ///< owned: destroyed with the window
+};
