@@ -1,6 +1,6 @@
 #pragma once
 // The whole game frame by frame for tests: real executable code, generated data, real physics, held keys and a
-// fixed frame time of 1/60 s set through the window library's clock.
+// fixed frame time of 1/60 s set through the game's clock.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>

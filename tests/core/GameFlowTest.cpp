@@ -1,6 +1,7 @@
 // The whole game frame by frame: real executable code, generated data, real physics, held keys and a fixed
-// frame time of 1/60 s set through the window library's clock.
+// frame time of 1/60 s set through the game's clock.
 #include <algorithm>
+#include <string>
 
 #include "core/GameFixture.h"
 #include "levels/Classicroom.h"
@@ -122,6 +123,34 @@ TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAtTheEndOfTheFrame) {
     EXPECT_EQ(game.camera->position(), glm::vec3(-4, 1, 0));
 }
 
+// The pause is a state of the main loop, not a sleep: its iterations draw and step nothing, and the frame after it
+// goes on with the world as the pause froze it.
+TEST_F(GameFlowTest, BadNotePauseFreezesTheLoopForOneSecondWithoutCatchingUp) {
+    static int framesShown = 0;
+    framesShown = 0;
+    placeAtPlayer(notesOfKind(BadNote).front());
+    frames(1);
+    ASSERT_EQ(game.phase, Game::Phase::BadNotePause);
+    game.phaseDone = [](const char* phase) { framesShown += std::string(phase) == "swap"; };
+    const btVector3 at = game.activePlayer()->body->getWorldTransform().getOrigin();
+
+    clock += 0.5;
+    Clock::set(clock);
+    EXPECT_NEAR(game.badNotePauseLeft(), 0.5, 1e-9);
+    EXPECT_TRUE(game.iterate());
+    EXPECT_EQ(framesShown, 0) << "half way through the pause";
+    EXPECT_EQ(game.phase, Game::Phase::BadNotePause);
+    EXPECT_EQ(game.activePlayer()->body->getWorldTransform().getOrigin(), at) << "the world moved in the pause";
+
+    clock += 0.5 + FrameTime;
+    Clock::set(clock);
+    EXPECT_TRUE(game.iterate());
+    EXPECT_EQ(framesShown, 1);
+    EXPECT_EQ(game.phase, Game::Phase::Play);
+    EXPECT_NEAR(state.deltaTime, FrameTime, 1e-9) << "the paused second must not be caught up";
+    game.phaseDone = nullptr;
+}
+
 TEST_F(GameFlowTest, GoodAndBadNoteInOneFrameSoundFirstPauseNextFrame) {
     SceneObject* good = notesOfKind(GoodNote).front();
     SceneObject* bad = notesOfKind(BadNote).front();
@@ -165,6 +194,35 @@ TEST_F(GameFlowTest, FallingRespawnsAndRSwitchesVehicleInTheSameFrame) {
     EXPECT_EQ(game.activePlayer(), droid);
     EXPECT_TRUE(justRespawned(droid)) << "the newly active vehicle is respawned in the switching frame";
     EXPECT_FALSE(state.playerResetPending);
+}
+
+}  // namespace
+
+namespace {
+
+// The game cannot draw a frame without its shadow target: when the driver will not complete it, the game ends as
+// a failure with a line that says why, instead of closing as if the player had quit.
+TEST(GameStartTest, AShadowTargetThatCannotBeMadeEndsTheGameAsAFailure) {
+    if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
+    state.reset();
+    HeldKeys keys;
+    keys.press(GLFW_KEY_ENTER);
+    char name[] = "tonalwayfarer", width[] = "200", height[] = "150", windowed[] = "0", refresh[] = "60";
+    char* argv[] = {name, width, height, windowed, refresh};
+    Game game;
+    ASSERT_EQ(game.startUp(5, argv), -1);
+    // The driver's answer, replaced through GLEW's entry point for this one start.
+    const PFNGLCHECKFRAMEBUFFERSTATUSPROC driver = glCheckFramebufferStatus;
+    glCheckFramebufferStatus = [](GLenum) -> GLenum { return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT; };
+    testing::internal::CaptureStderr();
+    const bool goesOn = game.iterate();
+    const std::string said = testing::internal::GetCapturedStderr();
+    glCheckFramebufferStatus = driver;
+    EXPECT_FALSE(goesOn);
+    EXPECT_EQ(game.phase, Game::Phase::Over);
+    EXPECT_EQ(game.exitStatus, 1);
+    EXPECT_NE(said.find("the shadow target could not be created"), std::string::npos) << said;
+    game.shutDown();
 }
 
 }  // namespace

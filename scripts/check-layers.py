@@ -1,0 +1,51 @@
+#!/usr/bin/env python3
+"""The house's layering, checked over src/: a file includes only its own folder and the folders below it, only
+src/platform includes the window library, and only platform/GL.h includes a GL header. Prints each breach and
+exits 1 when there is one.
+Usage: check-layers.py <source folder>"""
+import os
+import re
+import sys
+
+LAYERS = ["platform", "base", "audio", "view", "render", "scene", "levels", "ui", "core"]
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+
+
+def breaches(root):
+    src = os.path.join(root, "src")
+    for folder in sorted(os.listdir(src)):
+        path = os.path.join(src, folder)
+        if not os.path.isdir(path):
+            continue
+        if folder not in LAYERS:
+            yield f"src/{folder}: a folder outside the layers {LAYERS}"
+            continue
+        rank = LAYERS.index(folder)
+        for name in sorted(os.listdir(path)):
+            where = f"src/{folder}/{name}"
+            with open(os.path.join(path, name), encoding="utf-8") as source:
+                for number, line in enumerate(source, 1):
+                    match = INCLUDE.match(line)
+                    if not match:
+                        continue
+                    bracket, included = match.groups()
+                    if included.startswith("GLFW/") and folder != "platform":
+                        yield f"{where}:{number}: includes {included}; only src/platform may"
+                    if included.startswith(("GL/", "GLES", "GLES2/", "GLES3/")) and where != "src/platform/GL.h":
+                        yield f"{where}:{number}: includes {included}; GL comes from platform/GL.h"
+                    if bracket == '"' and "/" in included:
+                        layer = included.split("/")[0]
+                        if layer in LAYERS and LAYERS.index(layer) > rank:
+                            yield f"{where}:{number}: includes {included}, a layer above {folder}"
+
+
+def main():
+    found = list(breaches(sys.argv[1] if len(sys.argv) > 1 else "."))
+    for breach in found:
+        print(breach)
+    print(f"check-layers: {len(found)} breaches")
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
