@@ -17,6 +17,18 @@
 namespace {
 constexpr float FallSpeed = -15.0f;
 constexpr double BadNotePauseSeconds = 1.0;
+
+/// The vehicle switched away from is no longer drawn, but its body would stay where it stands: after a switch
+/// there and back, right on the start, where the chosen one is dropped onto it and comes to rest on an
+/// invisible box, its shadow thrown far off by the low light. It leaves the world instead (a switch back makes
+/// it a fresh body anyway), unless it still touches the chosen one: the two dropped together at start-up and
+/// still parting side by side, which decides where the chosen one lands.
+void leaveBehind(btDynamicsWorld* world, Player* left, const Player* chosen) {
+    btVector3 leftLowest, leftHighest, chosenLowest, chosenHighest;
+    left->body->getAabb(leftLowest, leftHighest);
+    chosen->body->getAabb(chosenLowest, chosenHighest);
+    if (!TestAabbAgainstAabb2(leftLowest, leftHighest, chosenLowest, chosenHighest)) world->removeRigidBody(left->body);
+}
 }  // namespace
 
 void Game::switchRoomOrWinGame() {
@@ -64,6 +76,7 @@ void Game::drawGameWonScreen() {
 void Game::respawnWhenFallenOrAsked() {
     Player* player = activePlayer();
     if (player->body->getLinearVelocity().y() <= FallSpeed || state.playerResetPending) {
+        if (state.playerResetPending) leaveBehind(world, inactivePlayer(), player);
         state.playerResetPending = false;
         player->respawn();
         resetCameraPosition();

@@ -1,11 +1,14 @@
 // The whole game frame by frame: real executable code, generated data, real physics, held keys and a fixed
 // frame time of 1/60 s set through the game's clock.
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/GameFixture.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
+#include "render/ShadowLight.h"
 #include "ui/GameInformation.h"
 #include "view/Camera.h"
 
@@ -194,6 +197,48 @@ TEST_F(GameFlowTest, FallingRespawnsAndRSwitchesVehicleInTheSameFrame) {
     EXPECT_EQ(game.activePlayer(), droid);
     EXPECT_TRUE(justRespawned(droid)) << "the newly active vehicle is respawned in the switching frame";
     EXPECT_FALSE(state.playerResetPending);
+}
+
+TEST_F(GameFlowTest, SwitchingToTheDroidAndBackLeavesTheCharacterOnTheStageCastingItsShadow) {
+    Player* character = game.currentRoom->player;
+    btVector3 lowest, highest;
+    character->body->getAabb(lowest, highest);
+    const float restingHeight = character->body->getWorldTransform().getOrigin().y();
+    const float stageTop = lowest.y();
+
+    auto switchVehicle = [&] {
+        keys.press(GLFW_KEY_R);
+        frames(1);
+        keys.release(GLFW_KEY_R);
+        frames(1);
+    };
+    switchVehicle();
+    frames(120);  // the droid lands at the start
+    switchVehicle();
+    frames(120);  // and the character comes back there, to rest
+    ASSERT_TRUE(state.characterActive);
+
+    const btVector3 at = character->body->getWorldTransform().getOrigin();
+    EXPECT_NEAR(at.y(), restingHeight, 0.01f) << "the character rests on something above the stage";
+
+    std::vector<float> depth(static_cast<size_t>(ShadowMap::Size) * ShadowMap::Size);
+    glBindTexture(GL_TEXTURE_2D, game.shadowMap.depthTexture);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    // Stage points around the character's wheels, the body's own footprint left out: with the light this low,
+    // a shadow starting at the wheels covers some of them, one thrown from a droid's height above the stage none.
+    constexpr float LitShaderBias = 0.0015f;
+    const glm::mat4 light = game.light->viewProjection();
+    int shadowed = 0;
+    for (float dx = -1.0f; dx <= 1.0f; dx += 0.05f)
+        for (float dz = -1.0f; dz <= 1.0f; dz += 0.05f) {
+            if (std::fabs(dx) < 0.2f && std::fabs(dz) < 0.2f) continue;
+            const glm::vec4 p = light * glm::vec4(at.x() + dx, stageTop, at.z() + dz, 1.0f);
+            const int u = static_cast<int>((p.x * 0.5f + 0.5f) * ShadowMap::Size);
+            const int v = static_cast<int>((p.y * 0.5f + 0.5f) * ShadowMap::Size);
+            ASSERT_TRUE(u >= 0 && u < ShadowMap::Size && v >= 0 && v < ShadowMap::Size);
+            shadowed += depth[static_cast<size_t>(v) * ShadowMap::Size + u] < p.z * 0.5f + 0.5f - LitShaderBias;
+        }
+    EXPECT_GT(shadowed, 10) << "no shadow on the stage next to the character";
 }
 
 }  // namespace
