@@ -48,6 +48,7 @@ struct GameState {
     // Totals of the whole run, never reset.
     double scrollTotal = 0.0;       ///< sum of all wheel offsets since start
     double animationClock = 0.0;    ///< one clock shared by every animated texture
+    long long worldSteps = 0;       ///< fixed 1/60 s steps the physics world has taken
 
     // Per-frame scratch: rewritten every frame.
     double deltaTime = 0.0;

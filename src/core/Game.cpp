@@ -34,6 +34,9 @@ const glm::vec3 CameraStart(-4.0f, 1.0f, 0.0f);
 const glm::vec3 LightDirection(-0.4f, -0.6f, 0.04f);
 const glm::vec4 SkyBlue(0.0f, 0.12f, 0.3f, 1.0f);
 constexpr float PhysicsStep = 1.0f / 60.0f;
+/// Steps the world may take in one frame to keep real time: down to 15 frames a second. Below that the game
+/// slows down rather than spend ever longer frames catching up.
+constexpr int MaxStepsPerFrame = 4;
 constexpr float NoteBurstSeconds = 0.2f;
 // The window library asserts on a negative size and the X server rejects sides past 16 bits; GL drivers
 // commonly draw into at most 16384 pixels a side, so nothing larger could show a picture anyway.
@@ -80,6 +83,8 @@ int Game::startUp(int argc, char** argv) {
     solver = new btSequentialImpulseConstraintSolver();
     world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
     world->setGravity(btVector3(0, -10, 0));
+    world->setInternalTickCallback(beforeWorldStep, this, true);
+    world->setInternalTickCallback(afterWorldStep, this, false);
 
     audio::openSystemWithSound(&state.audioSystem, "./res/sounds/collectNote.wav", audio::MODE_DEFAULT,
                                &state.collectSound);
@@ -145,7 +150,8 @@ bool Game::menuIteration() {
 }
 
 bool Game::beginPlay() {
-    lastFrameTime = 0.0;
+    // The time spent in the menu is not caught up: the world starts now.
+    lastFrameTime = Clock::now();
     state.deltaTime = 0.0;
     if (!shadowMap.create()) {
         // The frame loop cannot draw without its shadow target: a game that cannot be played ends as a failure.
@@ -186,7 +192,6 @@ void Game::frame() {
     shadowPass();
     mark("shadow");
     stepPhysics();
-    activePlayer()->updateMovement(display, camera);
     mark("physics");
     switchRoomOrWinGame();
     applyToggles(state.activeObjects, display);
@@ -354,8 +359,23 @@ void Game::stepPhysics() {
     double now = Clock::now();
     state.deltaTime = now - lastFrameTime;
     lastFrameTime = now;
-    // At most one fixed sub-step: a long stall (the bad-note pause) advances the world by 1/60 s only.
-    world->stepSimulation(static_cast<float>(state.deltaTime), 1, PhysicsStep);
+    // The world keeps real time in fixed 1/60 s steps, as many as the frame's time holds (Bullet keeps the rest
+    // for the next frame and hands out motion states placed in between). The active player's controls act
+    // once per step, from the world's own step callbacks, so a run of keys gives the same course at any frame
+    // rate.
+    world->stepSimulation(static_cast<float>(state.deltaTime), MaxStepsPerFrame, PhysicsStep);
+}
+
+void Game::beforeWorldStep(btDynamicsWorld* world, btScalar /*seconds*/) {
+    static_cast<Game*>(world->getWorldUserInfo())->activePlayer()->beginStep();
+}
+
+void Game::afterWorldStep(btDynamicsWorld* world, btScalar seconds) {
+    Game* game = static_cast<Game*>(world->getWorldUserInfo());
+    ++state.worldSteps;
+    Player* player = game->activePlayer();
+    player->endStep();
+    player->updateMovement(game->camera, seconds);
 }
 
 void Game::followCamera() {

@@ -102,6 +102,9 @@ private:
     void synchronisePositions();
     void shadowPass();
     void stepPhysics();
+    /// The world's step callbacks: the active player's jump before each step, its controls after it.
+    static void beforeWorldStep(btDynamicsWorld* world, btScalar seconds);
+    static void afterWorldStep(btDynamicsWorld* world, btScalar seconds);
     void followCamera();
     void wakeGoalItem();
     /// Settles the plan's parts that depend on what this frame's rules did and where the camera is now.

@@ -10,7 +10,6 @@
 #include "render/Shader.h"
 #include "render/Texture.h"
 #include "view/Camera.h"
-#include "view/Display.h"
 
 namespace {
 const char* const CharacterWheelPath = "./res/BLENDER/Character/wheel.dae";
@@ -84,9 +83,7 @@ void Player::buildPlayerBody() {
     buildBody(shape, BodyRecipe{1.0f, glm::vec3(StartX, StartY, StartZ), true, Character});
 }
 
-void Player::updateMovement(Display* /*display*/, Camera* camera) {
-    float dt = static_cast<float>(state.deltaTime);
-
+void Player::updateMovement(Camera* camera, float seconds) {
     ContactSensorCallback sensor(body, info);
     world->contactTest(body, sensor);
 
@@ -100,21 +97,21 @@ void Player::updateMovement(Display* /*display*/, Camera* camera) {
 
     if (held(key::W)) {
         body->activate(true);
-        body->applyImpulse(forward * (dt * moveSpeed), centre);
+        body->applyImpulse(forward * (seconds * moveSpeed), centre);
         rollSign = -1;
     }
     if (held(key::S)) {
         body->activate(true);
-        body->applyImpulse(-forward * (dt * moveSpeed), centre);
+        body->applyImpulse(-forward * (seconds * moveSpeed), centre);
         rollSign = 1;
     }
 
     // Turning changes only the pictures' heading; the velocity keeps its direction, which gives the drift.
     float turn = 0.0f;
     if (held(key::A)) {
-        turn = dt * turnSpeed;
+        turn = seconds * turnSpeed;
     } else if (held(key::D)) {
-        turn = -dt * turnSpeed;
+        turn = -seconds * turnSpeed;
     }
     if (turn != 0.0f) {
         rollSign = -1;
@@ -124,7 +121,7 @@ void Player::updateMovement(Display* /*display*/, Camera* camera) {
     }
 
     btVector3 velocity = body->getLinearVelocity();
-    float roll = rollSign * dt * (std::fabs(velocity.x()) + std::fabs(velocity.z())) * moveSpeed;
+    float roll = rollSign * seconds * (std::fabs(velocity.x()) + std::fabs(velocity.z())) * moveSpeed;
     frontWheel->rollAngle += roll;
     backWheel->rollAngle += roll;
 
@@ -132,9 +129,24 @@ void Player::updateMovement(Display* /*display*/, Camera* camera) {
         info->canJump = false;
         body->activate(true);
         playJumpSound();
-        // Bullet clears forces after each step, so this acts for exactly one fixed step.
-        body->applyForce(btVector3(0.0f, jumpStrength * JumpForceFactor, 0.0f), centre);
+        jumpPending = true;
     }
+}
+
+void Player::beginStep() {
+    if (!jumpPending) return;
+    jumpPending = false;
+    jumpInStep = true;
+    body->activate(true);
+    body->applyForce(btVector3(0.0f, jumpStrength * JumpForceFactor, 0.0f), btVector3(0.0f, 0.0f, 0.0f));
+}
+
+void Player::endStep() {
+    if (!jumpInStep) return;
+    jumpInStep = false;
+    // Bullet keeps a step's forces for every further step of the same call: only gravity may stay.
+    body->clearForces();
+    body->applyGravity();
 }
 
 void Player::respawn() {
@@ -147,6 +159,8 @@ void Player::respawn() {
     // The shape is kept: the new body is the same box at the start position, with a fresh record so that
     // the player waits for a new landing before it obeys the keys.
     buildPlayerBody();
+    jumpPending = false;
+    jumpInStep = false;
 }
 
 void Player::placeFrontWheel(const std::string& side) {

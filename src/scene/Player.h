@@ -5,7 +5,6 @@
 
 #include "scene/SceneObject.h"
 
-class Display;
 namespace audio {
 class System;
 class Sound;
@@ -19,7 +18,14 @@ public:
     Player(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld* world, float scale);
     virtual ~Player();
 
-    void updateMovement(Display* display, Camera* camera);
+    /// The player's own controls for one world step of `seconds`, right after the step: its contacts, the
+    /// pushes and turns of the held keys, the wheels' roll, and a jump, which the next step carries out.
+    void updateMovement(Camera* camera, float seconds);
+    /// Right before a world step: a jump decided after the last step pushes during this step.
+    void beginStep();
+    /// Right after a world step, before updateMovement: the jump's push ends with the one step it acts on,
+    /// however many steps the same frame takes.
+    void endStep();
     void respawn();
     void placeFrontWheel(const std::string& side);
     void placeBackWheel(const std::string& side);
@@ -35,6 +41,8 @@ public:
     float turnSpeed = 1.0f;
     float jumpStrength = 5.0f;
     int rollSign = -1;
+    bool jumpPending = false;  ///< decided after a step, carried out by the next
+    bool jumpInStep = false;   ///< the step under way carries the jump's push
     audio::System* jumpSystem = nullptr;  ///< owned
     audio::Sound* jumpSound = nullptr;    ///< owned
 

@@ -1,5 +1,5 @@
 // The passes of one frame: collected notes leave the world and the list, what is counted as rendered, the
-// inactive vehicle, and the one fixed physics step per frame.
+// inactive vehicle, and the fixed physics steps of a frame.
 #include <algorithm>
 #include <cmath>
 
@@ -85,7 +85,7 @@ TEST_F(FrameLoopTest, RenderedCountTakesLiveObjectsInViewButNeverTheInactiveVehi
     EXPECT_TRUE(inWorld(game.world, inactive->body));
 }
 
-TEST_F(FrameLoopTest, AOneSecondStallStepsTheWorldByOneFixedStepOnly) {
+TEST_F(FrameLoopTest, AOneSecondStallStepsTheWorldByFourFixedStepsAtMost) {
     SceneObject* note = notesOfKind(BadNote).back();
     btTransform high;
     high.setIdentity();
@@ -95,16 +95,17 @@ TEST_F(FrameLoopTest, AOneSecondStallStepsTheWorldByOneFixedStepOnly) {
     note->body->setLinearVelocity(btVector3(0, 0, 0));
     note->body->activate(true);
 
+    const long long stepsBefore = state.worldSteps;
     clock += 1.0;
     Clock::set(clock);
     game.frame();
-    // The clock keeps running between setting it and the frame reading it, so allow for the machine's load.
-    EXPECT_GT(state.deltaTime, 0.95);
-    EXPECT_LT(state.deltaTime, 1.2);
+    EXPECT_DOUBLE_EQ(state.deltaTime, 1.0);
+    // Below 15 frames a second the world slows down instead of spending ever longer frames catching up.
+    EXPECT_EQ(state.worldSteps - stepsBefore, 4);
     const float fallen = 40.0f - note->body->getWorldTransform().getOrigin().y();
     EXPECT_GT(fallen, 0.0f);
-    EXPECT_LT(fallen, 0.01f) << "a whole second of falling would be 5 units";
-    EXPECT_NEAR(note->body->getLinearVelocity().y(), -10.0f / 60.0f, 1e-4f);
+    EXPECT_LT(fallen, 0.1f) << "a whole second of falling would be 5 units";
+    EXPECT_NEAR(note->body->getLinearVelocity().y(), -4 * 10.0f / 60.0f, 1e-4f) << "four steps of gravity";
 }
 
 }  // namespace

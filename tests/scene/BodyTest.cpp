@@ -234,7 +234,7 @@ TEST_F(Bodies, TriangleObjectWithoutEntriesIsAnEmptyStaticBody) {
     player.body->getWorldTransform().setOrigin(btVector3(0, 0.5f, 0));
     for (int frame = 0; frame < 30; ++frame) {
         physics.step(1.0 / 60.0);
-        player.updateMovement(display, camera);
+        player.updateMovement(camera, 1.0f / 60.0f);
     }
     EXPECT_FALSE(player.info->touched);
     EXPECT_LT(player.body->getWorldTransform().getOrigin().y(), -0.5f);

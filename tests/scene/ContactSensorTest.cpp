@@ -160,7 +160,7 @@ TEST_F(ContactSensor, PlayersQueryCollectsOverlappingNotesItMayCollideWith) {
             physics.world.addConstraint(link, true);
         }
 
-        player.updateMovement(display, camera);
+        player.updateMovement(camera, 1.0f / 60.0f);
 
         EXPECT_EQ(!good.info->alive, c.collected);
         EXPECT_EQ(state.collectedNotes, c.collected ? 1 : 0);
@@ -182,7 +182,7 @@ TEST_F(ContactSensor, PlayersQueryHitsBadNoteEveryFrameItTouches) {
     Note bad(&noteMesh, nullptr, &colour, &physics.world, start + glm::vec3(0.25f, 0, 0), BadNote, 1.0f);
     for (int frame = 0; frame < 3; ++frame) {
         state.badNoteHit = false;  // the frame loop consumes it after each frame
-        player.updateMovement(display, camera);
+        player.updateMovement(camera, 1.0f / 60.0f);
         EXPECT_TRUE(state.badNoteHit) << "frame " << frame;
     }
     EXPECT_TRUE(bad.info->alive);

@@ -20,6 +20,19 @@ protected:
         colour = new Texture("models/colour.png", false, 0);
         physics = new PhysicsWorld();
         player = new Player(bodyMesh, nullptr, colour, &physics->world, 1.0f);
+        // The world's steps drive the player as the game's do: its jump before a step, its controls after it.
+        physics->world.setInternalTickCallback(
+            [](btDynamicsWorld* world, btScalar) {
+                static_cast<PlayerTest*>(world->getWorldUserInfo())->player->beginStep();
+            },
+            this, true);
+        physics->world.setInternalTickCallback(
+            [](btDynamicsWorld* world, btScalar seconds) {
+                PlayerTest* test = static_cast<PlayerTest*>(world->getWorldUserInfo());
+                test->player->endStep();
+                test->player->updateMovement(test->camera, seconds);
+            },
+            this, false);
     }
     void TearDown() override {
         delete player;
@@ -34,11 +47,10 @@ protected:
     void addFloor() {
         floor = new StaticBox(&physics->world, btVector3(20, 0.5f, 20), btVector3(Player::StartX, -0.5f, 0), Surface);
     }
-    /// One frame as the game runs it: step the world, then let the player read its keys and contacts.
+    /// One frame as the game runs it: one world step, after which the player reads its keys and contacts.
     void frame() {
         state.deltaTime = Dt;
         physics->step(Dt);
-        player->updateMovement(display, camera);
     }
     /// Falls from the start onto the floor and settles there.
     void land() {
@@ -88,7 +100,7 @@ TEST_F(PlayerTest, KeysActOnlyAfterTouchingAndWithTheFollowCamera) {
         player->info->canJump = true;  // even a jump the record would allow is ignored
         heldKeys() = {key};
         Reaction before = Reaction::of(*player);
-        player->updateMovement(display, camera);
+        player->updateMovement(camera, static_cast<float>(Dt));
         EXPECT_TRUE(Reaction::of(*player).same(before));
     }
 
@@ -102,7 +114,7 @@ TEST_F(PlayerTest, KeysActOnlyAfterTouchingAndWithTheFollowCamera) {
             camera->followMode = follow;
             heldKeys() = {key};
             Reaction before = Reaction::of(*player);
-            player->updateMovement(display, camera);
+            player->updateMovement(camera, static_cast<float>(Dt));
             // The query still runs with the free camera: the floor contact is seen either way.
             EXPECT_TRUE(player->info->touched);
             EXPECT_EQ(!Reaction::of(*player).same(before), follow);
@@ -195,8 +207,9 @@ TEST_F(PlayerTest, SpaceJumpsOnlyWhenAllowedAndNotRising) {
         player->info->canJump = c.canJump;
         player->body->setLinearVelocity(btVector3(0, c.vy, 0));
         player->body->clearForces();
-        player->updateMovement(display, camera);
-        EXPECT_FLOAT_EQ(player->body->getTotalForce().y(), c.jumps ? 300.0f : 0.0f);
+        player->updateMovement(camera, static_cast<float>(Dt));
+        EXPECT_EQ(player->jumpPending, c.jumps) << "the next step carries the jump out";
+        player->jumpPending = false;
         EXPECT_EQ(player->info->canJump, c.canJump && !c.jumps);
     }
 }
@@ -213,7 +226,7 @@ TEST_F(PlayerTest, SpaceHeldJumpsAgainOnlyAfterANewLanding) {
         frame();
         float y = player->body->getWorldTransform().getOrigin().y();
         if (i == 1) vyAfterFirstJump = velocity().y();
-        if (player->body->getTotalForce().y() > 0.0f) {
+        if (player->jumpPending) {
             jumpFrames.push_back(i);
             // Only ever from the floor (the landing frame included, where the impact eats most of it).
             EXPECT_LT(y, restY + 0.01f) << "jump in the air at frame " << i;
