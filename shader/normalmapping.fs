@@ -1,7 +1,11 @@
 #version 330 core
-// The lit program with the surface normal taken from a tangent-space normal map on unit 2 (+x along the
-// texture's u, +y towards the top of the image). A mesh without tangents falls back to its own normal.
-#include "parts/normalMappedLighting.fs.part"
-    vec3 colour = albedo * (0.5 + 0.32 * fill + 0.5 * diffuse * direct) + vec3(0.3) * specular * direct;
-    fragColour = vec4(colour, texel.a * alpha);
+// The lit program with the surface normal taken from a tangent-space normal map on unit 2.
+#include "parts/lighting.fs.part"
+#include "parts/normalMap.fs.part"
+
+void main() {
+    vec4 texel = texture(diffuse_texture, uv);
+    vec3 albedo = texel.rgb * vertexColour;
+    vec3 n = facingViewer(mappedNormal());
+    fragColour = vec4(litColour(albedo, n), texel.a * alpha);
 }

@@ -1,3 +1,9 @@
 #version 330 core
 // Lit and normal-mapped: like the plain lit program, plus the tangent for the tangent frame.
-#include "parts/normalMappedVertex.vs.part"
+#include "parts/lighting.vs.part"
+#include "parts/normalMap.vs.part"
+
+void main() {
+    passLitVertex();
+    passWorldTangent();
+}

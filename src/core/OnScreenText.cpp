@@ -10,7 +10,7 @@ namespace {
 // Positions arrive in normalised device coordinates, so the vertex stage only splits position and
 // texture coordinate; there is no projection.
 const char* const TextVertexSource =
-    "#version 410 core\n"
+    "#version 330 core\n"
     "in vec4 in_Position;\n"
     "out vec2 texCoords;\n"
     "void main(void) {\n"
@@ -20,7 +20,7 @@ const char* const TextVertexSource =
 
 // The glyph texture holds coverage only: it becomes the alpha of one flat colour.
 const char* const TextFragmentSource =
-    "#version 410 core\n"
+    "#version 330 core\n"
     "precision highp float;\n"
     "uniform sampler2D tex;\n"
     "uniform vec4 color;\n"
