@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
-# Runs the benchmark on Mesa's software renderer under Xvfb and writes <build>/bench.json.
+# Runs the benchmark on Mesa's software renderer under Xvfb and writes <build>/bench.json: the frame times against
+# the floor at the default window size, then the world's pace on the real clock (world seconds per wall second)
+# at that size and at full HD, where a frame costs more than 1/60 s without a graphics card.
 set -euo pipefail
 build=${1:-build}
 root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${TW_WORLD_SPEED_SECONDS:-30}
 cd "$root/$build/game"
-SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --json "$root/$build/bench.json"
+out=$root/$build
+SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --json "$out/bench.json"
+SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --world-speed "$seconds" \
+  --json "$out/bench-world-speed.json"
+SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --world-speed "$seconds" --size 1920 1080 \
+  --json "$out/bench-world-speed-1080.json"
+python3 - "$out" <<'PY'
+import json, sys
+out = sys.argv[1]
+bench = json.load(open(f"{out}/bench.json"))
+default = json.load(open(f"{out}/bench-world-speed.json"))
+full_hd = json.load(open(f"{out}/bench-world-speed-1080.json"))
+bench["world_speed"] = default["world_speed"]
+bench["world_speed_1080"] = full_hd["world_speed"]
+bench["frame_median_ms_real_clock"] = default["frame_median_ms"]
+bench["frame_median_ms_1080"] = full_hd["frame_median_ms"]
+json.dump(bench, open(f"{out}/bench.json", "w"), indent=2)
+print(f"world speed: {bench['world_speed']:.3f} at 1200x800, {bench['world_speed_1080']:.3f} at 1920x1080")
+PY
 echo "figures written to $build/bench.json"

@@ -104,8 +104,10 @@ void Autopilot::frame() {
     // The autopilot owns the game's clock, so that every frame is exactly 1/60 s long and a run repeats itself
     // exactly: the wall time spent drawing never leaks into the frame time. The bad-note pause still lasts its
     // second: the clock jumps over it, and the game's own loop iteration ends it and plays the frame.
-    pausedSeconds += game.badNotePauseLeft();
-    Clock::set(frameNumber * FrameTime + pausedSeconds);
+    if (!realTime) {
+        pausedSeconds += game.badNotePauseLeft();
+        Clock::set(frameNumber * FrameTime + pausedSeconds);
+    }
     game.iterate();
 }
 

@@ -51,6 +51,8 @@ public:
     int switchAt = -1;
     /// Prints the vehicle's position, velocity, heading and waypoint every this many frames (0: never).
     int traceEvery = 0;
+    /// Leaves the game on the real clock instead of exactly 1/60 s a frame (the benchmark's world speed).
+    bool realTime = false;
 
     int frameNumber = 0;
     int roomSwitchFrame = -1;

@@ -2,10 +2,12 @@
 // (clearing the shadow target and the window, swap and poll), alternated in blocks so that machine noise hits
 // both alike; a breakdown of the frame by phase and room; start-up times and peak memory.
 // Usage: tonalwayfarer-bench [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N]
-//                            [--help-screen] [--reference-passes]
+//                            [--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS]
 // The help screen is off unless --help-screen keeps it on, as a player has it until F1.
 // --still N plays to frame N and then measures that one view over and over, with the clock stopped and no key
 // held (nothing moves): a steady figure for comparing two versions of a shader or an asset.
+// --world-speed S plays the route on the real clock for S seconds of wall time instead and measures how many
+// seconds of world time pass per second of wall time (the bad-note pauses, frozen on purpose, left out).
 #include "platform/GL.h"
 #include <sys/resource.h>
 #include <time.h>
@@ -240,6 +242,47 @@ void writeJson(const std::string& path, const Series& floorFrames, const Series 
     std::fclose(out);
 }
 
+/// Plays the autopilot's route on the real clock, as a player's machine would run it, for `seconds` of wall time
+/// or until the win; prints and writes the world's pace against the wall clock.
+int measureWorldSpeed(Game& game, Autopilot& autopilot, double seconds, const std::string& jsonPath) {
+    autopilot.realTime = true;
+    Clock::useRealTime();
+    const long long stepsBefore = state.worldSteps;
+    const WallClock::time_point start = WallClock::now();
+    double paused = 0.0;
+    std::vector<double> frameMs;
+    while (secondsSince(start) < seconds && !state.gameWon && game.running()) {
+        const WallClock::time_point t = WallClock::now();
+        const bool frozen = game.phase == Game::Phase::BadNotePause;
+        autopilot.step();
+        if (frozen)
+            paused += secondsSince(t);
+        else
+            frameMs.push_back(millisecondsSince(t));
+    }
+    const double wall = secondsSince(start) - paused;
+    const double world = static_cast<double>(state.worldSteps - stepsBefore) / 60.0;
+    const double speed = wall > 0.0 ? world / wall : 0.0;
+    std::printf("world speed at %dx%d: %.3f (%.2f s of world time in %.2f s of wall time, %zu frames, median frame "
+                "%.2f ms, %.2f s paused after bad notes)\n",
+                state.screenWidth, state.screenHeight, speed, world, wall, frameMs.size(), percentile(frameMs, 0.5),
+                paused);
+    if (!jsonPath.empty()) {
+        FILE* out = std::fopen(jsonPath.c_str(), "w");
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", jsonPath.c_str());
+            return 1;
+        }
+        std::fprintf(out,
+                     "{\n  \"width\": %d,\n  \"height\": %d,\n  \"world_speed\": %.3f,\n  \"world_seconds\": %.3f,\n"
+                     "  \"wall_seconds\": %.3f,\n  \"frames\": %zu,\n  \"frame_median_ms\": %.3f\n}\n",
+                     state.screenWidth, state.screenHeight, speed, world, wall, frameMs.size(),
+                     percentile(frameMs, 0.5));
+        std::fclose(out);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +292,8 @@ int main(int argc, char** argv) {
     int switchAt = 0;  ///< forces the room switch after this frame, so that short runs see both rooms
     int every = 0;
     int still = 0;
+    double worldSpeedSeconds = 0.0;
+    std::string width = "1200", height = "800";
     bool helpScreen = false;
     bool referencePasses = false;  ///< the passes as the game first drew them, for a before-and-after figure
     for (int i = 1; i < argc; ++i) {
@@ -259,12 +304,18 @@ int main(int argc, char** argv) {
         else if (arg == "--shots" && i + 1 < argc) shotDir = argv[++i];
         else if (arg == "--every" && i + 1 < argc) every = std::atoi(argv[++i]);
         else if (arg == "--still" && i + 1 < argc) still = std::atoi(argv[++i]);
+        else if (arg == "--world-speed" && i + 1 < argc) worldSpeedSeconds = std::atof(argv[++i]);
+        else if (arg == "--size" && i + 2 < argc) {
+            width = argv[i + 1];
+            height = argv[i + 2];
+            i += 2;
+        }
         else if (arg == "--help-screen") helpScreen = true;
         else if (arg == "--reference-passes") referencePasses = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N] "
-                         "[--help-screen] [--reference-passes]\n",
+                         "[--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS]\n",
                          argv[0]);
             return 2;
         }
@@ -274,8 +325,9 @@ int main(int argc, char** argv) {
     keyReader = benchKey;
     autopilotKeys() = {key::Enter};
     Game game;
-    char* gameArgv[] = {argv[0]};
-    if (int status = game.startUp(1, gameArgv); status >= 0) return 1;
+    std::string windowed = "0", refresh = "60";
+    char* gameArgv[] = {argv[0], width.data(), height.data(), windowed.data(), refresh.data()};
+    if (int status = game.startUp(5, gameArgv); status >= 0) return 1;
     // The menu's first pass sees Enter and starts the game.
     Clock::set(0.0);
     if (!game.iterate() || game.phase != Game::Phase::Play) return 1;
@@ -283,6 +335,13 @@ int main(int argc, char** argv) {
     game.referencePasses = referencePasses;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());
+    if (worldSpeedSeconds > 0.0) {
+        autopilot.begin(false);
+        const int status = measureWorldSpeed(game, autopilot, worldSpeedSeconds, jsonPath);
+        autopilot.end();
+        game.shutDown();
+        return status;
+    }
     autopilot.begin(false);
     autopilot.step();
     const double firstPlaySeconds = secondsSince(processStart);
