@@ -5,6 +5,7 @@
 #   The data do not depend on the sanitizers: reusing another build's res/ spares running the generator under them.
 #   TW_ASAN_FRAMES  frames to play (default 1500, with the room switch forced halfway so both rooms are played)
 #   TW_ASAN_FULL=1  plays the whole game instead, with both vehicles, and fails unless each is won
+#   TW_ASAN_HOSTILE=0  leaves out the damaged-file part of the hostile-data table, played after the play-through
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build-asan}
@@ -69,6 +70,22 @@ if [ "${TW_ASAN_FULL:-0}" = 1 ]; then
   play droid --droid --size 320 240
 else
   play short --size 320 240 --frames "$frames" --switch-at $((frames / 2))
+fi
+# The damaged copies of the hostile-data table (half files, lying headers, indices past the arrays): the cases
+# that reach into every loader's parser, where an out-of-bounds read would hide from a Release build: 25 short
+# runs. The missing and garbage files stop at the open or at the first bytes, and take 174 runs of 300 frames;
+# the whole table plays them in Release. The sanitizer options above hold for every run, and any report fails it.
+if [ "${TW_ASAN_HOSTILE:-1}" = 1 ]; then
+  hostile_log=$build/asan-check-hostile.log
+  echo "asan-check: hostile data, damaged files"
+  if "$root/scripts/xvfb-exec.sh" "$root/tests/e2e/hostile_data.py" "$build/game" --damaged-only >"$hostile_log" 2>&1
+  then
+    tail -n 1 "$hostile_log"
+  else
+    failed=1
+    echo "asan-check: hostile data FAILED; the failures follow ($hostile_log)"
+    grep -E '^(FAILED|    )|passed, [0-9]+ failed' "$hostile_log" | tail -n 80
+  fi
 fi
 echo "asan-check: $(($(date +%s) - started)) s with the build"
 [ "$failed" = 0 ] || exit 1

@@ -243,7 +243,9 @@ TEST_F(AudioTest, MissingOrUndecodableFileGivesASilentHarmlessSound) {
         system->update();
         EXPECT_EQ(Mix_Playing(-1), 0);
         waitForMoreOutput(0.15);
-        EXPECT_EQ(sound->release(), audio::OK);
+        // Its result says nothing (always OK); that the release took it off the system's list shows in the
+        // system's release below, which would free it a second time.
+        sound->release();
         system->close();
         system->release();
         EXPECT_LT(peak(readOutput(), 0.0, 10.0), Audible);

@@ -10,7 +10,10 @@ Then damaged copies of valid files and odd file-system entries, for a representa
 first half of a file, a zero-byte file, a folder in the file's place, an image whose header claims a huge size,
 a model whose indices point past its vertices. These only load, so they play a short run with an early switch.
 
-Usage: hostile_data.py <game folder> [--shard K/N]   (needs DISPLAY: run it through scripts/xvfb-exec.sh)
+Usage: hostile_data.py <game folder> [--shard K/N] [--damaged-only]
+(needs DISPLAY: run it through scripts/xvfb-exec.sh). --damaged-only leaves out the missing and garbage files and
+plays only the damaged copies: the part that reaches deep into every loader's parser, in a few minutes even under
+the sanitizers.
 Of the two cinema image sequences only the first, a middle and the last frame are taken (they share one
 loading routine); TW_HOSTILE_ALL=1 takes every frame. TW_HOSTILE_ONLY=<regex> keeps the files it matches
 (to replay one failing case; it is matched against "<case> <file>" too, e.g. "^truncated"). TW_HOSTILE_FRAMES
@@ -273,9 +276,18 @@ def main():
         return 2
     game = os.path.abspath(sys.argv[1])
     shard, shards = 0, 1
-    if len(sys.argv) == 4 and sys.argv[2] == "--shard":
-        k, n = sys.argv[3].split("/")
-        shard, shards = int(k) - 1, int(n)
+    damaged_only = False
+    options = sys.argv[2:]
+    while options:
+        option = options.pop(0)
+        if option == "--shard" and options:
+            k, n = options.pop(0).split("/")
+            shard, shards = int(k) - 1, int(n)
+        elif option == "--damaged-only":
+            damaged_only = True
+        else:
+            print(__doc__)
+            return 2
 
     files = list_files(game, os.environ.get("TW_HOSTILE_ALL") == "1")
     if not any(f.startswith("res/") for f in files) or not any(f.startswith("shader/") for f in files):
@@ -288,6 +300,8 @@ def main():
     files = files[shard::shards]
     unknown = [f for f in files if expectations(f, "missing") is None]
     cases = [(f, c) for f in files if f not in unknown for c in ("missing", "garbage")]
+    if damaged_only:
+        unknown, cases = [], []
     damaged = [(c, f) for c, f in DAMAGE_CASES if not only or re.search(only, c + " " + f)]
     damaged = damaged[shard::shards]
 
@@ -317,7 +331,12 @@ def main():
             took = time.monotonic() - t0
             if problems:
                 print("FAILED: %s %s (%.1f s): %s" % (case, rel, took, "; ".join(problems)))
-                for l in (out.strip().splitlines()[-8:] + err.strip().splitlines()[-25:]):
+                shown = out.strip().splitlines()[-8:] + err.strip().splitlines()[-25:]
+                # A sanitizer's report ends in its memory map: what went wrong, and where, is at its start.
+                report_at = SANITIZER_REPORT.search(err)
+                if report_at:
+                    shown = err[err.rfind("\n", 0, report_at.start()) + 1:].splitlines()[:20]
+                for l in shown:
                     print("    " + l)
             else:
                 print("ok: %s %s (%.1f s)" % (case, rel, took))

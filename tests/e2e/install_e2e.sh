@@ -2,11 +2,13 @@
 # The installed game: `make install` into a scratch DESTDIR, or the Debian package unpacked with dpkg-deb -x.
 # Either tree is started from / under Xvfb; it must find its data, show the menu and end on Escape with status 0,
 # and it must write nothing into the tree it runs from.
-# Usage: install_e2e.sh install|package <build folder>; needs DISPLAY (run through scripts/xvfb-exec.sh).
+# Usage: install_e2e.sh install|package <build folder> <project version>; needs DISPLAY (run through
+# scripts/xvfb-exec.sh).
 set -u
 . "$(dirname "$0")/checks.sh"
 mode=$1
 build=$(cd "$2" && pwd)
+version=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 check_log=$scratch/log
@@ -58,8 +60,11 @@ icon_is() { [ "$(identify -format '%wx%h' "$root$prefix/share/icons/hicolor/$1/a
 for size in 48x48 128x128 256x256; do check "the $size icon is $size pixels" icon_is $size; done
 [ -x "$game" ] || finish
 
-version=$("$game" --version)
-check "--version answers without a display" test "$(DISPLAY= "$game" --version)" = "$version"
+# Asked without a display: the installed copy must answer before it looks for a window.
+version_out=$(env -u DISPLAY -u WAYLAND_DISPLAY "$game" --version)
+version_status=$?
+check "--version ends with status 0 without a display" test "$version_status" = 0
+check "--version prints 'tonalwayfarer $version'" test "$version_out" = "tonalwayfarer $version"
 
 touch "$scratch/before"
 sleep 1

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Compares two folders of screenshots picture by picture: equal within rounding means no channel differs by more
 than 1/255 and at most 0.1 % of the pixels differ at all. Writes a difference image beside each failing pair.
-Usage: picture_compare.py <expected folder> <actual folder>"""
+A comparison of fewer pictures than the play must have taken proves nothing about the ones missing: with --count N
+each folder must hold exactly N pictures, and with no pictures at all the comparison fails whatever the count.
+Usage: picture_compare.py <expected folder> <actual folder> [--count N]"""
 import os
 import subprocess
 import sys
@@ -39,10 +41,19 @@ def compare(expected_path, actual_path):
 
 
 def main():
+    if len(sys.argv) not in (3, 5) or (len(sys.argv) == 5 and sys.argv[3] != "--count"):
+        print(__doc__)
+        return 2
     expected_dir, actual_dir = sys.argv[1], sys.argv[2]
+    count = int(sys.argv[4]) if len(sys.argv) == 5 else None
     expected = sorted(f for f in os.listdir(expected_dir) if f.endswith(".png"))
     actual = sorted(f for f in os.listdir(actual_dir) if f.endswith(".png"))
     failures = []
+    if not expected and not actual:
+        failures.append("no pictures in %s or %s" % (expected_dir, actual_dir))
+    for folder, pictures in ((expected_dir, expected), (actual_dir, actual)):
+        if count is not None and len(pictures) != count:
+            failures.append("%d pictures in %s, the play must have taken %d" % (len(pictures), folder, count))
     if expected != actual:
         failures.append(f"different pictures: {len(expected)} expected, {len(actual)} taken")
     for name in sorted(set(expected) & set(actual)):

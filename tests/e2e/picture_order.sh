@@ -31,7 +31,17 @@ burst_photographed() {
   awk -v every=$every '/note collected/ { f = $2 + 0; for (s = f + 1; s <= f + 12; s++) if (s % every == 0) n++ }
                        END { exit !(n > 0) }' "$work/faster.log"
 }
-pictures_equal() { "$source_dir/tests/e2e/picture_compare.py" "$work/reference" "$work/faster"; }
+# A picture every tenth frame of the play, then the autopilot's eight of the game-won screen, one every tenth
+# frame after the win too: the count the play's own last line fixes.
+won_screen_shots=8
+pictures_taken() {
+  local frames
+  frames=$(sed -n 's/^won after \([0-9][0-9]*\) frames.*/\1/p' "$work/faster.log")
+  echo $(( ${frames:-0} / every + won_screen_shots ))
+}
+pictures_equal() {
+  "$source_dir/tests/e2e/picture_compare.py" "$work/reference" "$work/faster" --count "$(pictures_taken)"
+}
 
 check "the reference play wins" won reference
 check "the faster play wins" won faster

@@ -99,6 +99,83 @@ TEST_F(StageTopTest, CallsATriangleHiddenOnlyWhenEveryLineToItCrossesTheTopWellI
     EXPECT_FALSE(top.hides(above, behind(above, 2, 2), behind(above, 6, 2), high));
 }
 
+// A top with a slanted side, from (10, 20) to (20, 0), which no cell boundary follows: only the outline rule can
+// take the cells it crosses off the top, while their centres may well lie on it. The diagonal from (0, 0) to
+// (10, 20) is the seam between its two triangles, an inner edge that takes nothing off.
+const char* const SlantedModel =
+    "v 0 0 0\nv 0 0 20\nv 10 0 20\nv 20 0 0\n"
+    "f 1 2 3\nf 1 3 4\n";
+
+/// A point of the slanted side, from (10, 20) at 0 to (20, 0) at 1.
+glm::vec2 onSlantedSide(float along) { return glm::vec2(10.0f, 20.0f) + along * glm::vec2(10.0f, -20.0f); }
+/// The slanted side's normal pointing onto the top.
+const glm::vec2 OntoTheTop = glm::normalize(glm::vec2(-2.0f, -1.0f));
+/// A point of the seam, from (0, 0) at 0 to (10, 20) at 1.
+glm::vec2 onSeam(float along) { return along * glm::vec2(10.0f, 20.0f); }
+
+TEST_F(StageTopTest, ASlantedSideTakesTheCellsItCrossesOffTheTop) {
+    testsupport::writeFile(path, SlantedModel);
+    Mesh mesh(path);
+    StageTop top;
+    top.update(mesh, glm::mat4(1.0f));
+    ASSERT_TRUE(top.found());
+
+    // Points off the grid's corners (which fall on round numbers), where a cell's centre may lie on either side.
+    const struct {
+        const char* what;
+        glm::vec2 (*place)(float);
+        float inside;  ///< how far onto the top from the line
+        bool onTop;
+    } lines[] = {
+        {"on the slanted side", onSlantedSide, 0.0f, false},
+        {"half a unit inside the slanted side", onSlantedSide, 0.5f, true},
+        {"half a unit outside the slanted side", onSlantedSide, -0.5f, false},
+        {"on the seam", onSeam, 0.0f, true},
+    };
+    for (const auto& line : lines) {
+        int wrong = 0;
+        for (int i = 0; i < 39; ++i) {
+            const glm::vec2 p = line.place((i + 0.3f) / 39.0f) + line.inside * OntoTheTop;
+            if (top.cellOnTop(p.x, p.y) != line.onTop) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << line.what << ": of 39 points along it";
+    }
+}
+
+TEST_F(StageTopTest, ATriangleTouchingASlantedSideIsNotHidden) {
+    testsupport::writeFile(path, SlantedModel);
+    Mesh mesh(path);
+    StageTop top;
+    top.update(mesh, glm::mat4(1.0f));
+    ASSERT_TRUE(top.found());
+    const StageTop::View above = lookingDown({8.0f, 10.0f, 8.0f});
+
+    // Tiny triangles along each line, their first corner on it (or the given distance onto the top) and the others
+    // a few thousandths further onto the top: far smaller than a cell, so that the cells along the line decide.
+    const struct {
+        const char* what;
+        glm::vec2 (*place)(float);
+        float inside;
+        bool hidden;
+    } lines[] = {
+        {"a corner on the slanted side", onSlantedSide, 0.0f, false},
+        {"half a unit inside the slanted side", onSlantedSide, 0.5f, true},
+        {"across the seam", onSeam, 0.0f, true},
+    };
+    for (const auto& line : lines) {
+        int wrong = 0;
+        for (int i = 0; i < 39; ++i) {
+            const glm::vec2 corner = line.place((i + 0.3f) / 39.0f) + line.inside * OntoTheTop;
+            const glm::vec2 second = corner + 0.002f * OntoTheTop + glm::vec2(0.002f, -0.001f);
+            const glm::vec2 third = corner + 0.002f * OntoTheTop - glm::vec2(0.002f, -0.001f);
+            const bool hidden = top.hides(above, behind(above, corner.x, corner.y), behind(above, second.x, second.y),
+                                          behind(above, third.x, third.y));
+            if (hidden != line.hidden) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0) << line.what << ": of 39 triangles along it";
+    }
+}
+
 TEST_F(StageTopTest, AMeshWithoutAnUpwardFacingFlatSurfaceHidesNothing) {
     // Only the underside, which faces down.
     testsupport::writeFile(path, "v 0 -1 0\nv 20 -1 0\nv 20 -1 20\nv 0 -1 20\nf 1 2 3\nf 1 3 4\n");

@@ -1,6 +1,8 @@
 // The sky drawn after the stage leaves out what the stage's top hides, and the picture stays the same to the byte.
 // Views from all over the rock stage (low and high, near the edges, looking down, along and past the top) are
-// drawn twice: stage then the whole sky, and stage then the sky without its hidden triangles.
+// drawn twice: stage then the whole sky, and stage then the sky without its hidden triangles. The renderer counts
+// the triangles each sky draw hands it, so that a draw of more than it must shows even where the depth test keeps
+// the picture the same.
 #include "scene/SkySphere.h"
 
 #include <GL/glew.h>
@@ -84,11 +86,15 @@ TEST(SkySphere, LeavingOutWhatTheStageTopHidesChangesNoPixel) {
         guitar.draw();
     };
 
+    size_t skyTriangles = 0;
+    for (const MeshEntry* entry : skyMesh.getEntries()) skyTriangles += entry->indices.size() / 3;
+    testsupport::TrianglesDrawn counted;
+
     std::mt19937 random(7);
     std::uniform_real_distribution<float> x(-28.0f, 48.0f), z(-20.0f, 8.0f), height(0.02f, 25.0f),
         yaw(-3.2f, 3.2f), pitch(-0.2f, 1.4f);
     int views = 0, differing = 0;
-    size_t hiddenTriangles = 0, allTriangles = 0;
+    size_t drawnWhole = 0, drawnCulled = 0;
     for (int i = 0; i < 60; ++i) {
         // Mostly low, as the follow camera flies; now and then high above.
         const float h = i % 4 == 0 ? height(random) : 0.02f + height(random) / 10.0f;
@@ -97,33 +103,27 @@ TEST(SkySphere, LeavingOutWhatTheStageTopHidesChangesNoPixel) {
         camera.pitch = pitch(random);
 
         drawStage();
+        counted.begin();
         sky.draw(&camera);
-        const std::vector<unsigned char> whole = target.pixels();
+        const unsigned whole = counted.end();
+        const std::vector<unsigned char> wholePicture = target.pixels();
         drawStage();
-        const StageTop::View seen = StageTop::seenBy(camera, Height);
-        sky.drawUnhidden(&camera, top, seen);
-        const std::vector<unsigned char> culled = target.pixels();
+        counted.begin();
+        sky.drawUnhidden(&camera, top, StageTop::seenBy(camera, Height));
+        const unsigned culled = counted.end();
+        const std::vector<unsigned char> culledPicture = target.pixels();
         ++views;
-        if (whole != culled) ADD_FAILURE() << "view " << i << " differs";
-        differing += whole != culled;
-
-        for (const MeshEntry* entry : skyMesh.getEntries()) {
-            const std::vector<float>& p = entry->positions;
-            for (size_t t = 0; t + 2 < entry->indices.size(); t += 3) {
-                glm::vec3 c[3];
-                for (int k = 0; k < 3; ++k) {
-                    const size_t v = 3 * static_cast<size_t>(entry->indices[t + k]);
-                    c[k] = glm::vec3(p[v], p[v + 1], p[v + 2]);
-                }
-                ++allTriangles;
-                if (top.hides(seen, c[0], c[1], c[2])) ++hiddenTriangles;
-            }
-        }
+        if (wholePicture != culledPicture) ADD_FAILURE() << "view " << i << " differs";
+        differing += wholePicture != culledPicture;
+        EXPECT_EQ(whole, skyTriangles) << "view " << i << ": the whole sky";
+        EXPECT_LE(culled, whole) << "view " << i << ": the culled sky drew more than the whole one";
+        drawnWhole += whole;
+        drawnCulled += culled;
     }
     EXPECT_EQ(differing, 0) << "of " << views << " views";
-    // The comparison means something only if triangles were left out.
-    EXPECT_GT(hiddenTriangles, allTriangles / 10) << hiddenTriangles << " of " << allTriangles;
-    std::printf("%zu of %zu sky triangles left out over %d views\n", hiddenTriangles, allTriangles, views);
+    // The comparison means something only if triangles were left out: over these views more than a tenth.
+    EXPECT_LT(drawnCulled, drawnWhole - drawnWhole / 10) << drawnCulled << " of " << drawnWhole << " drawn";
+    std::printf("%zu of %zu sky triangles drawn over %d views\n", drawnCulled, drawnWhole, views);
 }
 
 }  // namespace

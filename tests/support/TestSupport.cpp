@@ -136,4 +136,17 @@ void writePng(const std::string& path, int width, int height, int components, un
 
 bool haveGameData() { return fs::exists("./res/BLENDER/Guitar/guitar.dae") && fs::exists("./shader/lightning.vs"); }
 
+TrianglesDrawn::TrianglesDrawn() { glGenQueries(1, &query); }
+
+TrianglesDrawn::~TrianglesDrawn() { glDeleteQueries(1, &query); }
+
+void TrianglesDrawn::begin() { glBeginQuery(GL_PRIMITIVES_GENERATED, query); }
+
+unsigned TrianglesDrawn::end() {
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    GLuint count = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+    return count;
+}
+
 }  // namespace testsupport

@@ -28,4 +28,21 @@ void writePng(const std::string& path, int width, int height, int components, un
 /// True when the generated game data is present in the working directory (build/game).
 bool haveGameData();
 
+/// The triangles the renderer was handed between begin() and end(), counted by the renderer itself
+/// (GL_PRIMITIVES_GENERATED): what a draw really sent, whatever the code meant to send. Needs a current context
+/// from construction to destruction; one count runs at a time, as GL allows.
+class TrianglesDrawn {
+public:
+    TrianglesDrawn();
+    ~TrianglesDrawn();
+    TrianglesDrawn(const TrianglesDrawn&) = delete;
+    TrianglesDrawn& operator=(const TrianglesDrawn&) = delete;
+    void begin();
+    /// Waits for the renderer and returns the count since begin().
+    unsigned end();
+
+private:
+    unsigned query = 0;  ///< owned GL query object
+};
+
 }  // namespace testsupport
