@@ -9,13 +9,19 @@ or "smoke fail" line fails the run at once; a page that never reports fails afte
 """
 import functools
 import http.server
+import os
+import subprocess
 import sys
 import tempfile
 import threading
 import time
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
+# Chromium, its driver and Debian's selenium come from the project's installer, only when missing.
+subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/install-deps.sh"), "webtest"],
+               check=True)
+
+from selenium import webdriver  # noqa: E402  (installed just above)
+from selenium.webdriver.chrome.service import Service  # noqa: E402
 
 # Bounded wait for the page: loading and compiling the wasm under SwiftShader on a busy machine is slow.
 PAGE_LIMIT_S = 60
