@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs, and only when one is missing, so a second run is instant.
-# Usage: scripts/install-deps.sh build|test|bench|demo|package|pictures
+# Usage: scripts/install-deps.sh build|test|bench|demo|package|pictures|web|webtest
+# The browser sets (web: building the wasm libraries, webtest: running pages in headless Chromium) stand alone
+# when asked for by themselves, since a browser build needs none of the native libraries.
 set -euo pipefail
 
 build_pkgs=(build-essential cmake pkg-config libglfw3-dev libglew-dev libglm-dev libassimp-dev libstb-dev
@@ -11,8 +13,14 @@ package_pkgs=(dpkg-dev file)
 pictures_pkgs=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
 bench_pkgs=(xvfb xauth libbenchmark-dev libgl1-mesa-dri)
 demo_pkgs=(xvfb xauth ffmpeg imagemagick libgl1-mesa-dri)
+web_pkgs=(emscripten node-acorn cmake make pkg-config dpkg-dev xz-utils bzip2 debian-archive-keyring
+          libstb-dev libutfcpp-dev fonts-dejavu-core)
+webtest_pkgs=(python3 python3-selenium chromium chromium-driver)
 
 wanted=("${build_pkgs[@]}")
+web_only=$#
+for set in "$@"; do case "$set" in web|webtest) ;; *) web_only=0 ;; esac; done
+[ "$web_only" -gt 0 ] && wanted=()
 for set in "$@"; do
   case "$set" in
     build) ;;
@@ -21,6 +29,8 @@ for set in "$@"; do
     demo) wanted+=("${demo_pkgs[@]}") ;;
     package) wanted+=("${package_pkgs[@]}") ;;
     pictures) wanted+=("${pictures_pkgs[@]}") ;;
+    web) wanted+=("${web_pkgs[@]}") ;;
+    webtest) wanted+=("${webtest_pkgs[@]}") ;;
     *) echo "install-deps: unknown set '$set'" >&2; exit 2 ;;
   esac
 done

@@ -1,0 +1,270 @@
+#!/usr/bin/env bash
+# Builds the game's libraries as static WebAssembly libraries for the browser build, from Debian 12's own
+# source packages, and installs them into BUILD_DIR/web-deps/prefix (include/, lib/, lib/pkgconfig/).
+# Usage: scripts/web-deps.sh BUILD_DIR
+#
+# Each library has a stamp file holding its pinned source version and recipe (and those of the libraries it
+# is built against); a library is rebuilt only when its stamp differs, so a run with everything in place
+# returns at once. Sources come through `apt-get source` with a private apt configuration under
+# BUILD_DIR/web-deps/apt, so the machine's own apt sources and lists stay untouched. Always one build job:
+# the machine is shared.
+#
+# Pinned source packages (Debian 12 "bookworm"), built with Debian's emscripten 3.1.6, one job, on the
+# 2-core machine while other builds ran (load 8-12): wall time, and CPU time where it was recorded. The
+# configure steps dominate, since every CMake check runs a full emcc; sizes are of the installed .a files.
+#   zlib           1:1.2.13.dfsg-1          64 s                 libz.a 99 KB, libminizip.a 19 KB
+#   bullet         3.24+dfsg-2              542 s                libBulletCollision.a 1.1 MB,
+#                                                                libBulletDynamics.a 895 KB, libLinearMath.a 140 KB
+#   assimp         5.2.5~ds0-1              569 s (cpu 199 s)    libassimp.a 3.0 MB
+#   freetype       2.12.1+dfsg-5+deb12u4    192 s (cpu 68 s)     libfreetype.a 829 KB
+#   libsdl2        2.26.5+dfsg-1            1933 s (cpu 705 s)   libSDL2.a 939 KB
+#   libsdl2-mixer  2.6.2+dfsg-2             66 s (cpu 29 s)      libSDL2_mixer.a 168 KB
+# A second run with every stamp current takes about 0.3 s.
+#
+# What needed working around (each fix also has a one-line note where it is made):
+# - emcc finds its `acorn` module only with NODE_PATH at Debian's Node.js module folder.
+# - Emscripten's ports (SDL2, FreeType, zlib...) would be downloaded and cannot be had: none is used.
+# - zlib's CMake wants a Windows resource file, so zlib goes through `emconfigure ./configure --static`.
+# - Debian's Assimp source has no bundled zlib/unzip and links the system minizip: minizip's unzip and ioapi
+#   are built from Debian's zlib source into libminizip.a with a minizip.pc for Assimp to find.
+# - Debian's Assimp patch adds `find_package(draco CONFIG REQUIRED)`, removed here (no draco in the browser).
+# - Assimp includes stb and utf8cpp from system paths: the headers of libstb-dev and libutfcpp-dev are copied
+#   into a folder of their own, so no other host header can leak into a wasm build.
+# - Assimp reports a failed import by throwing and catching inside the library: it is built with -fexceptions,
+#   and whatever links it must link with -fexceptions too, or a bad file aborts instead of returning null.
+#
+# - SDL2 2.26's audio calls autoResumeAudioContext, which Emscripten 3.1.6 lacks: pages link
+#   scripts/web-sdl2-audio-resume.js with --pre-js (it resumes the AudioContext on the first key/click/touch).
+# - SDL2 is built with video, render, joystick, haptic, hidapi, sensor, power and threads off: audio, events,
+#   timers and files are what the game uses (windows and input are GLFW's).
+#
+# Linking all of them (tests/web/smoke/build.sh does it; -I also $PREFIX/include/{bullet,SDL2,freetype2}):
+#   NODE_PATH=/usr/share/nodejs em++ -O2 -std=c++17 -fexceptions -I$PREFIX/include ... main.cpp -o page.js
+#     $PREFIX/lib/{libassimp.a,libminizip.a,libBulletDynamics.a,libBulletCollision.a,libLinearMath.a,
+#     libfreetype.a,libSDL2_mixer.a,libSDL2.a,libz.a}
+#     -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
+#     --pre-js scripts/web-sdl2-audio-resume.js --preload-file DIR@/fonts
+#   The libraries go by path: emcc takes -lSDL2 as a request for its own downloaded SDL2 port, which fails.
+#   -sFULL_ES3 is not needed. emcc writes only the .js (and .wasm/.data); the page is our own.
+set -euo pipefail
+shopt -s inherit_errexit
+
+[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+mkdir -p "$1"
+web="$(cd "$1" && pwd)/web-deps"
+prefix="$web/prefix"
+stamps="$web/stamps"
+
+# Pinned to what Debian 12 ships; the versions match the binary packages of a bookworm machine.
+v_zlib="1:1.2.13.dfsg-1"
+v_bullet="3.24+dfsg-2"
+v_assimp="5.2.5~ds0-1"
+v_freetype="2.12.1+dfsg-5+deb12u4"
+v_sdl2="2.26.5+dfsg-1"
+v_mixer="2.6.2+dfsg-2"
+# Bumped whenever a recipe below changes, so that its library is rebuilt.
+recipe=1
+
+stamp_zlib="zlib=$v_zlib r$recipe"
+stamp_bullet="bullet=$v_bullet r$recipe"
+stamp_assimp="assimp=$v_assimp r$recipe; $stamp_zlib"
+stamp_freetype="freetype=$v_freetype r$recipe; $stamp_zlib"
+stamp_sdl2="libsdl2=$v_sdl2 r$recipe"
+stamp_mixer="libsdl2-mixer=$v_mixer r$recipe; $stamp_sdl2"
+libs=(zlib bullet assimp freetype sdl2 mixer)
+
+stamp_var() { local v="stamp_$1"; printf '%s' "${!v}"; }
+is_current() { [ -f "$stamps/$1" ] && [ "$(cat "$stamps/$1")" = "$(stamp_var "$1")" ]; }
+
+todo=()
+for l in "${libs[@]}"; do is_current "$l" || todo+=("$l"); done
+[ ${#todo[@]} -eq 0 ] && exit 0
+
+"$here/install-deps.sh" web
+
+# emcc runs its JavaScript optimizer under Debian's node, which finds acorn only here.
+NODE_PATH="$(dirname "$(dirname "$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')")")"
+export NODE_PATH
+export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
+jobs=1
+
+# --- private apt ------------------------------------------------------------------------------------------
+
+apt_dir="$web/apt"
+export APT_CONFIG="$apt_dir/apt.conf"
+
+# Prints the mirror URI the machine's own sources give for SUITE, from one-line and deb822 files alike.
+machine_uri() {
+  local suite="$1" f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    awk -v s="$suite" '$1=="deb"{ i=2; if ($2 ~ /^\[/) { while ($i !~ /\]$/) i++; i++ }
+                        if ($(i+1)==s) { print $i; exit } }' "$f"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk -v s="$suite" 'BEGIN{RS=""; FS="\n"}
+      { uri=""; hit=0; deb=0
+        for (i=1;i<=NF;i++) { if ($i ~ /^#/) continue
+          if ($i ~ /^URIs:/) { split($i,a," "); uri=a[2] }
+          if ($i ~ /^Types:/ && $i ~ /[ \t]deb([ \t]|$)/) deb=1
+          if ($i ~ /^Suites:/) { n=split($i,a," "); for (j=2;j<=n;j++) if (a[j]==s) hit=1 } }
+        if (hit && deb && uri!="") { print uri; exit } }' "$f"
+  done
+}
+
+setup_apt() {
+  mkdir -p "$apt_dir"/{lists/partial,cache/archives/partial,state,etc/sources.list.d,etc/preferences.d,etc/apt.conf.d}
+  touch "$apt_dir/state/status"
+  local main sec
+  main="$(machine_uri bookworm | head -n1)"; main="${main:-http://deb.debian.org/debian}"
+  sec="$(machine_uri bookworm-security | head -n1)"; sec="${sec:-http://deb.debian.org/debian-security}"
+  local key="signed-by=/usr/share/keyrings/debian-archive-keyring.gpg"
+  cat > "$apt_dir/sources.list.new" <<EOF
+deb-src [$key] $main bookworm main
+deb-src [$key] $main bookworm-updates main
+deb-src [$key] $sec bookworm-security main
+EOF
+  cat > "$apt_dir/apt.conf" <<EOF
+Dir::Etc::SourceList "$apt_dir/sources.list";
+Dir::Etc::SourceParts "$apt_dir/etc/sources.list.d";
+Dir::Etc::Preferences "$apt_dir/etc/preferences";
+Dir::Etc::PreferencesParts "$apt_dir/etc/preferences.d";
+Dir::Etc::Parts "$apt_dir/etc/apt.conf.d";
+Dir::State "$apt_dir/state";
+Dir::State::Lists "$apt_dir/lists";
+Dir::State::status "$apt_dir/state/status";
+Dir::Cache "$apt_dir/cache";
+Dir::Cache::pkgcache "";
+Dir::Cache::srcpkgcache "";
+APT::Sandbox::User "root";
+EOF
+  if ! cmp -s "$apt_dir/sources.list.new" "$apt_dir/sources.list"; then
+    mv "$apt_dir/sources.list.new" "$apt_dir/sources.list"
+    apt-get update -qq
+  else
+    rm "$apt_dir/sources.list.new"
+  fi
+}
+
+# Unpacks the pinned source package PKG=VERSION (Debian's patches applied) into a fresh folder; prints it.
+unpack() {
+  local pkg="$1" ver="$2" dl="$web/dl" dsc
+  mkdir -p "$dl"
+  dsc="$dl/${pkg}_${ver#*:}.dsc"
+  if [ ! -f "$dsc" ]; then
+    # A stale list may lack the version: update once and try again before giving up.
+    (cd "$dl" && apt-get source --download-only -qq "$pkg=$ver" >/dev/null) ||
+      { apt-get update -qq >&2 && (cd "$dl" && apt-get source --download-only -qq "$pkg=$ver" >/dev/null); }
+  fi
+  local dir="$web/src/$pkg"
+  rm -rf "$dir"; mkdir -p "$web/src"
+  dpkg-source --no-check -x "$dsc" "$dir" >/dev/null
+  printf '%s' "$dir"
+}
+
+cmake_build() {
+  local src="$1" bld="$2"; shift 2
+  rm -rf "$bld"
+  emcmake cmake -S "$src" -B "$bld" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$bld.configure.log" 2>&1 ||
+    { tail -n 40 "$bld.configure.log" >&2; return 1; }
+  cmake --build "$bld" -j"$jobs" >"$bld.build.log" 2>&1 || { tail -n 40 "$bld.build.log" >&2; return 1; }
+  cmake --install "$bld" >"$bld.install.log" 2>&1 || { tail -n 40 "$bld.install.log" >&2; return 1; }
+}
+
+# --- the libraries ----------------------------------------------------------------------------------------
+
+build_zlib() {
+  local src; src="$(unpack zlib "$v_zlib")"
+  # zlib's CMake wants a Windows resource file; its own configure script does not.
+  (cd "$src" && CFLAGS="-O2" emconfigure ./configure --static --prefix="$prefix" >"$web/zlib.configure.log" 2>&1 &&
+     emmake make -j"$jobs" libz.a >"$web/zlib.build.log" 2>&1 && emmake make install >>"$web/zlib.build.log" 2>&1) ||
+    { tail -n 40 "$web"/zlib.*.log >&2; return 1; }
+  # Debian's Assimp links the system minizip (its bundled unzip is stripped): build the reading half from here.
+  local mz="$src/contrib/minizip" obj="$web/build-minizip"
+  rm -rf "$obj"; mkdir -p "$obj" "$prefix/include/minizip"
+  for f in unzip ioapi; do
+    emcc -O2 -I"$prefix/include" -DNOCRYPT -c "$mz/$f.c" -o "$obj/$f.o"
+  done
+  emar rcs "$prefix/lib/libminizip.a" "$obj/unzip.o" "$obj/ioapi.o"
+  cp "$mz/unzip.h" "$mz/ioapi.h" "$prefix/include/minizip/"
+  cat > "$prefix/lib/pkgconfig/minizip.pc" <<EOF
+prefix=$prefix
+libdir=\${prefix}/lib
+includedir=\${prefix}/include
+Name: minizip
+Description: zip and unzip of zlib's contrib, reading half
+Version: 1.2.13
+Requires: zlib
+Libs: -L\${libdir} -lminizip
+Cflags: -I\${includedir}/minizip
+EOF
+}
+
+build_bullet() {
+  local src; src="$(unpack bullet "$v_bullet")"
+  # The game links only these three; soft bodies, inverse dynamics and Bullet3 would be built for nothing.
+  sed -i 's/^SUBDIRS( *BulletInverseDynamics BulletSoftBody BulletCollision BulletDynamics LinearMath Bullet3Common)/SUBDIRS(BulletCollision BulletDynamics LinearMath)/' \
+    "$src/src/CMakeLists.txt"
+  grep -q '^SUBDIRS(BulletCollision BulletDynamics LinearMath)' "$src/src/CMakeLists.txt"
+  cmake_build "$src" "$web/build-bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
+    -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
+    -DUSE_GLUT=OFF -DBUILD_EGL=OFF -DINSTALL_LIBS=ON
+}
+
+build_assimp() {
+  local src; src="$(unpack assimp "$v_assimp")"
+  # Debian's patch makes draco a hard dependency; the browser build has no draco.
+  sed -i '/find_package(draco/d; /target_link_libraries(assimp \${DRACO_LIBRARIES})/d' \
+    "$src/code/CMakeLists.txt" "$src/cmake-modules/assimp-plain-config.cmake.in"
+  if grep -q 'find_package(draco' "$src/code/CMakeLists.txt"; then echo "web-deps: draco still required" >&2; return 1; fi
+  # Only stb and utf8cpp from the host: a folder of their own keeps every other host header out of reach.
+  local hostinc="$web/host-include"
+  rm -rf "$hostinc"; mkdir -p "$hostinc"
+  cp -r /usr/include/stb /usr/include/utf8cpp "$hostinc/"
+  # Assimp reports failed imports by throwing inside the library; without catching, a bad file would abort.
+  cmake_build "$src" "$web/build-assimp" \
+    -DCMAKE_CXX_FLAGS="-fexceptions -I$hostinc -I$hostinc/utf8cpp" -DCMAKE_C_FLAGS="-I$hostinc" \
+    -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF -DASSIMP_BUILD_COLLADA_IMPORTER=ON -DASSIMP_BUILD_OBJ_IMPORTER=ON \
+    -DASSIMP_BUILD_ALL_EXPORTERS_BY_DEFAULT=OFF -DASSIMP_NO_EXPORT=ON -DASSIMP_BUILD_TESTS=OFF \
+    -DASSIMP_BUILD_ASSIMP_TOOLS=OFF -DASSIMP_BUILD_SAMPLES=OFF -DASSIMP_BUILD_DRACO=OFF -DASSIMP_BUILD_ZLIB=OFF \
+    -DASSIMP_WARNINGS_AS_ERRORS=OFF -DASSIMP_INSTALL_PDB=OFF -DASSIMP_BUILD_DOCS=OFF -DASSIMP_DOUBLE_PRECISION=OFF \
+    -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+}
+
+build_freetype() {
+  local src; src="$(unpack freetype "$v_freetype")"
+  cmake_build "$src" "$web/build-freetype" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+}
+
+build_sdl2() {
+  local src; src="$(unpack libsdl2 "$v_sdl2")"
+  cmake_build "$src" "$web/build-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DSDL_VIDEO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+    -DSDL_POWER=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
+}
+
+build_mixer() {
+  local src; src="$(unpack libsdl2-mixer "$v_mixer")"
+  cmake_build "$src" "$web/build-mixer" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+    -DSDL2MIXER_VORBIS="" -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
+    -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
+}
+
+setup_apt
+mkdir -p "$prefix/lib/pkgconfig" "$prefix/include" "$stamps"
+for l in "${libs[@]}"; do
+  is_current "$l" && continue
+  echo "web-deps: building $l ($(stamp_var "$l"))"
+  rm -f "$stamps/$l"
+  # Wall time depends on what else the shared machine runs; the CPU time is the steadier figure.
+  TIMEFORMAT="web-deps: $l done in %0R s (cpu %0U s user + %0S s sys)"
+  time "build_$l"
+  stamp_var "$l" > "$stamps/$l"
+done
