@@ -7,6 +7,7 @@
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "platform/Mouse.h"
+#include "platform/Wireframe.h"
 #include "render/Texture.h"
 #include "scene/SceneObject.h"
 #include "view/Camera.h"
@@ -57,7 +58,7 @@ void applyToggles(std::vector<SceneObject*> objects, Display* /*display*/) {
     }
     if (released(2, key::F3)) {
         state.wireframe = !state.wireframe;
-        glPolygonMode(GL_FRONT_AND_BACK, state.wireframe ? GL_LINE : GL_FILL);
+        Wireframe::show(state.wireframe);
         announce(WireframeMessage);
     }
     if (released(3, key::F4)) {

@@ -2,15 +2,17 @@
 
 #include "base/GameState.h"
 #include "core/Controls.h"
+#include "platform/ShaderLanguage.h"
+#include "platform/Wireframe.h"
 
 #include <cstdio>
 
 namespace {
 
+// The version line comes first, from ShaderLanguage::preamble(): the browser speaks GLSL ES and needs its own.
 // Positions arrive in normalised device coordinates, so the vertex stage only splits position and
 // texture coordinate; there is no projection.
 const char* const TextVertexSource =
-    "#version 330 core\n"
     "in vec4 in_Position;\n"
     "out vec2 texCoords;\n"
     "void main(void) {\n"
@@ -20,7 +22,6 @@ const char* const TextVertexSource =
 
 // The glyph texture holds coverage only: it becomes the alpha of one flat colour.
 const char* const TextFragmentSource =
-    "#version 330 core\n"
     "precision highp float;\n"
     "uniform sampler2D tex;\n"
     "uniform vec4 color;\n"
@@ -38,7 +39,8 @@ constexpr float MessageY = 0.8f;
 
 GLuint compileStage(GLenum stage, const char* source) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* const parts[] = {ShaderLanguage::preamble(), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     return shader;
 }
@@ -145,7 +147,7 @@ void OnScreenText::renderText(const std::string& text, float x, float y, float s
 }
 
 void OnScreenText::drawOverlayText() {
-    if (state.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (state.wireframe) Wireframe::show(false);
     if (face) FT_Set_Pixel_Sizes(face, 0, GlyphPixelHeight);
     // One glyph pixel covers half a screen pixel, the viewport spanning two units per axis.
     const float sx = static_cast<float>(1.0 / state.screenWidth);
@@ -182,5 +184,5 @@ void OnScreenText::drawOverlayText() {
         renderText(std::to_string(state.renderedObjectCount) + " RENDERED OBJECTS", 0.5f, 0.1f, sx, sy);
     message(TransparencyMessage, state.transparency ? "Transparency ON" : "Transparency OFF", MessageX, MessageY);
 
-    if (state.wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    if (state.wireframe) Wireframe::show(true);
 }
