@@ -1,8 +1,9 @@
 #include "audio/Audio.h"
 
+#include "platform/AudioDriver.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -32,13 +33,8 @@ int liveSystemCount = 0;  ///< systems between System_Create and release
 std::vector<unsigned> channelPlay;
 unsigned nextPlay = 1;
 
-// ALSA writes its own lines to stderr while SDL probes for a device (eight of them on a machine without a sound
-// card), ahead of the one line that says the game runs silent. SDL loads libasound by its soname, which is the
-// copy this program is linked with, so a handler set here is the one ALSA uses for SDL too.
-extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
 bool openMixer() {
-    snd_lib_error_set_handler(ignoreAlsaError);
+    AudioDriver::quietProbing();
     // The game ends on SIGINT and SIGTERM itself; SDL's own handlers would turn them into a quit event that
     // nothing here reads, and the signals would be lost.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
