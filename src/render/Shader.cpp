@@ -47,10 +47,20 @@ Shader::Shader(const std::string& basePath) {
     // Nothing below stops construction: a broken program is reported and then simply draws nothing.
     glLinkProgram(program);
     reportProgramProblem(program, GL_LINK_STATUS, "Error: Program linking failed: ");
+    for (int i = 0; i < UniformCount; ++i) uniforms[i] = glGetUniformLocation(program, uniformNames[i]);
+
+    // The samplers take their units before validation: GLSL ES (the browser) has no binding layout, so they
+    // would all start on unit 0, where a 2D and a shadow sampler together make the program invalid. The
+    // program in use is left as it was.
+    GLint inUse = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
+    glUseProgram(program);
+    glUniform1i(uniforms[DiffuseU], diffuseUnit);
+    glUniform1i(uniforms[NormalMapU], normalMapUnit);
+    glUniform1i(uniforms[ShadowMapU], shadowUnit);
+    glUseProgram(static_cast<GLuint>(inUse));
     glValidateProgram(program);
     reportProgramProblem(program, GL_VALIDATE_STATUS, "Error: Program is invalid: ");
-
-    for (int i = 0; i < UniformCount; ++i) uniforms[i] = glGetUniformLocation(program, uniformNames[i]);
 }
 
 Shader::~Shader() {
