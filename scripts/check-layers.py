@@ -21,7 +21,9 @@ def breaches(root):
             yield f"src/{folder}: a folder outside the layers {LAYERS}"
             continue
         rank = LAYERS.index(folder)
-        for name in sorted(os.listdir(path)):
+        # Subfolders belong to their layer (src/platform/web holds the browser's side of the platform).
+        files = sorted(os.path.relpath(os.path.join(d, n), path) for d, _, names in os.walk(path) for n in names)
+        for name in files:
             where = f"src/{folder}/{name}"
             with open(os.path.join(path, name), encoding="utf-8") as source:
                 for number, line in enumerate(source, 1):

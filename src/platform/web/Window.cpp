@@ -1,0 +1,96 @@
+#include "platform/Window.h"
+
+#include "platform/GL.h"
+#include "platform/Keyboard.h"
+#include "platform/Mouse.h"
+
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+
+#include <cstdio>
+
+// The page's canvas through Emscripten's GLFW, with a WebGL 2 context. What differs from the desktop: there is
+// no loader to initialise, the browser paces frames itself (no swap interval, no waiting for events, which
+// would block the page), and the cursor is captured by a click on the canvas, since a browser grants pointer
+// lock only to a user gesture.
+
+namespace {
+Window* opened = nullptr;  ///< not owned: whoever opened it
+}  // namespace
+
+Window::~Window() {
+    if (!handle) return;
+    glfwDestroyWindow(handle);
+    handle = nullptr;
+    if (opened == this) opened = nullptr;
+}
+
+void Window::endPlatform() { glfwTerminate(); }
+
+bool Window::open(const char* title, int width, int height, bool fullscreen, int /*refreshRate*/) {
+    glfwSetErrorCallback(errorCallback);
+    if (!glfwInit()) return false;
+
+    // WebGL 2 is the only context asked for: the page was linked without WebGL 1.
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_FALSE);
+
+    // Full screen needs a user gesture too: the page's own button asks for it, not the start-up.
+    (void)fullscreen;
+    handle = glfwCreateWindow(width, height, title, nullptr, nullptr);
+    if (!handle) {
+        glfwTerminate();
+        return false;
+    }
+    opened = this;
+    glfwMakeContextCurrent(handle);
+    glfwSetKeyCallback(handle, keyCallback);
+    glfwSetScrollCallback(handle, scrollCallback);
+    Keyboard::forget();
+    glGetError();
+
+    // Pointer lock only at a click on the canvas: the browser refuses it outside a gesture, and the request
+    // GLFW makes at once for a disabled cursor would leave an uncaught refusal on the console.
+    EM_ASM({
+        var canvas = Module['canvas'];
+        canvas.addEventListener('click', function() {
+            var request = canvas.requestPointerLock();
+            if (request && request.catch) request.catch(function() {});
+        });
+    });
+    return true;
+}
+
+// The browser shows the drawing buffer when the iteration returns.
+void Window::swapBuffers() {}
+
+void Window::pollEvents() {
+    // Events arrive between iterations, as the page delivers them; the keyboard only forgets last frame's taps.
+    Keyboard::beginPoll();
+}
+
+void Window::waitEvents(double /*seconds*/) { Keyboard::beginPoll(); }
+
+bool Window::shouldClose() const { return glfwWindowShouldClose(handle) == GLFW_TRUE; }
+
+void Window::requestClose() { glfwSetWindowShouldClose(handle, GLFW_TRUE); }
+
+void Window::cancelClose() { glfwSetWindowShouldClose(handle, GLFW_FALSE); }
+
+bool Window::focused() const { return EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) == 1; }
+
+void Window::drawableSize(int* width, int* height) const { glfwGetFramebufferSize(handle, width, height); }
+
+Window* Window::current() { return opened; }
+
+void Window::errorCallback(int /*error*/, const char* description) { std::fputs(description, stderr); }
+
+void Window::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
+    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
+    if (action == GLFW_PRESS) Keyboard::press(key);
+    if (action == GLFW_RELEASE) Keyboard::release(key);
+}
+
+void Window::scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) { Mouse::wheel(yOffset); }
