@@ -7,7 +7,7 @@ INSTALLED_TARGETS = tonalwayfarer assets shaders icons packaging_files
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER)
 
-.PHONY: build run test check bench demo install package pictures clean
+.PHONY: build run test check bench demo install package pictures web clean
 
 build:
 	@scripts/install-deps.sh build
@@ -69,6 +69,13 @@ pictures:
 	@$(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target $(INSTALLED_TARGETS) tonalwayfarer-autopilot
 	@scripts/pictures.sh $(BUILD) docs
+
+# The browser page in $(BUILD)/web, with the data the desktop build generates; not part of test or check yet.
+web:
+	@scripts/install-deps.sh build web
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target assets
+	@scripts/build-web.sh $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD)
