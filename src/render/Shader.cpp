@@ -51,14 +51,15 @@ Shader::Shader(const std::string& basePath) {
 
     // The samplers take their units before validation: GLSL ES (the browser) has no binding layout, so they
     // would all start on unit 0, where a 2D and a shadow sampler together make the program invalid. The
-    // program in use is left as it was.
+    // program in use is left as it was, unless it was deleted while in use and so went with this switch.
     GLint inUse = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &inUse);
     glUseProgram(program);
     glUniform1i(uniforms[DiffuseU], diffuseUnit);
     glUniform1i(uniforms[NormalMapU], normalMapUnit);
     glUniform1i(uniforms[ShadowMapU], shadowUnit);
-    glUseProgram(static_cast<GLuint>(inUse));
+    const GLuint previous = static_cast<GLuint>(inUse);
+    glUseProgram(previous != 0 && glIsProgram(previous) ? previous : 0);
     glValidateProgram(program);
     reportProgramProblem(program, GL_VALIDATE_STATUS, "Error: Program is invalid: ");
 }
