@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 std::string PlayerFolder::path() {
-    // The base directory specification ignores relative values: a relative XDG_DATA_HOME would move with the
+    // XDG leaves relative values out: a relative XDG_DATA_HOME would move with the
     // working directory.
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     if (dataHome && dataHome[0] == '/') return std::string(dataHome) + "/tonalwayfarer";

@@ -16,6 +16,7 @@
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
 #include "core/Game.h"
+#include "core/GameStart.h"
 #include "platform/Clock.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
@@ -123,16 +124,10 @@ void compareWithReference(const char* phase) {
 
 TEST(FrameClearsTest, WhatIsLeftUnclearedIsWhatAWholeClearWouldGive) {
     if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
-    state.reset();
     HeldKeys keys;
-    keys.press(GLFW_KEY_ENTER);
-    char name[] = "tonalwayfarer", width[] = "400", height[] = "300", windowed[] = "0", refresh[] = "60";
-    char* argv[] = {name, width, height, windowed, refresh};
     Game game;
-    ASSERT_EQ(game.startUp(5, argv), -1);
-    Clock::set(0.0);
-    ASSERT_TRUE(game.iterate());
-    keys.release(GLFW_KEY_ENTER);
+    ASSERT_TRUE(startToMenu(game, keys, 400, 300));
+    ASSERT_TRUE(passMenu(game, keys));
     ShadowMap reference;
     ASSERT_TRUE(reference.create());
     recordedGame = &game;

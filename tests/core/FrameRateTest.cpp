@@ -13,6 +13,7 @@
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
 #include "core/Game.h"
+#include "core/GameStart.h"
 #include "platform/Clock.h"
 #include "scene/Player.h"
 #include "support/TestSupport.h"
@@ -57,20 +58,14 @@ std::vector<int> scriptKeys(double t) {
 }
 
 Outcome play(int framesPerSecond) {
-    state.reset();
     HeldKeys keys;
-    keys.press(GLFW_KEY_ENTER);
-    char name[] = "tonalwayfarer", width[] = "200", height[] = "150", windowed[] = "0", refresh[] = "60";
-    char* argv[] = {name, width, height, windowed, refresh};
     Game game;
     Outcome outcome;
-    if (game.startUp(5, argv) != -1) {
+    if (!startToMenu(game, keys, 200, 150)) {
         ADD_FAILURE() << "start-up failed";
         return outcome;
     }
-    Clock::set(0.0);
-    game.iterate();
-    keys.release(GLFW_KEY_ENTER);
+    passMenu(game, keys);
     state.showHelp = false;
     // Everything lands at the game's own pace first, so every row starts from the same world.
     double clock = 0.0;

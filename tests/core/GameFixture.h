@@ -12,6 +12,7 @@
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
 #include "core/Game.h"
+#include "core/GameStart.h"
 #include "platform/Clock.h"
 #include "scene/Player.h"
 #include "support/TestSupport.h"
@@ -23,17 +24,10 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
-        state.reset();
-        keys.press(GLFW_KEY_ENTER);  // the menu sees Enter on its first pass
         // A small window: the rules do not depend on the picture's size, and the software renderer is faster.
-        char name[] = "tonalwayfarer", width[] = "400", height[] = "300", windowed[] = "0", refresh[] = "60";
-        char* argv[] = {name, width, height, windowed, refresh};
-        ASSERT_EQ(game.startUp(5, argv), -1);
-        Clock::set(0.0);
-        ASSERT_TRUE(game.iterate());
+        ASSERT_TRUE(startToMenu(game, keys, 400, 300));
+        ASSERT_TRUE(passMenu(game, keys));
         ASSERT_TRUE(game.startConfirmed);
-        keys.release(GLFW_KEY_ENTER);
-        Clock::set(0.0);
         clock = 0.0;
         // Let both vehicles and every note fall onto the course.
         frames(120);

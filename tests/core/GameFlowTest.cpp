@@ -249,13 +249,9 @@ namespace {
 // a failure with a line that says why, instead of closing as if the player had quit.
 TEST(GameStartTest, AShadowTargetThatCannotBeMadeEndsTheGameAsAFailure) {
     if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
-    state.reset();
     HeldKeys keys;
-    keys.press(GLFW_KEY_ENTER);
-    char name[] = "tonalwayfarer", width[] = "200", height[] = "150", windowed[] = "0", refresh[] = "60";
-    char* argv[] = {name, width, height, windowed, refresh};
     Game game;
-    ASSERT_EQ(game.startUp(5, argv), -1);
+    ASSERT_TRUE(startToMenu(game, keys, 200, 150));
     // The driver's answer, replaced through GLEW's entry point for this one start.
     const PFNGLCHECKFRAMEBUFFERSTATUSPROC driver = glCheckFramebufferStatus;
     glCheckFramebufferStatus = [](GLenum) -> GLenum { return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT; };
