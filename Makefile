@@ -7,7 +7,7 @@ INSTALLED_TARGETS = tonalwayfarer assets shaders icons packaging_files
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER)
 
-.PHONY: build run test check bench demo install package pictures web clean
+.PHONY: build run test check bench demo install package pictures web web-test serve-web clean
 
 build:
 	@scripts/install-deps.sh build
@@ -27,6 +27,7 @@ test:
 	@cmake --build $(BUILD) -j$(JOBS)
 	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	@scripts/asan-check.sh $(BUILD)-asan $(BUILD)
+	@scripts/web-check.sh $(BUILD) $(JOBS)
 
 # The edit-test loop: everything but the tests labelled slow (whole autopilot plays, the hostile-data table) and
 # the sanitizer play-through; `make test` stays the whole suite.
@@ -70,12 +71,25 @@ pictures:
 	@cmake --build $(BUILD) -j$(JOBS) --target $(INSTALLED_TARGETS) tonalwayfarer-autopilot
 	@scripts/pictures.sh $(BUILD) docs
 
-# The browser page in $(BUILD)/web, with the data the desktop build generates; not part of test or check yet.
+# The browser page in $(BUILD)/web, with the data the desktop build generates.
 web:
 	@scripts/install-deps.sh build web
 	@$(CONFIGURE) >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target assets
 	@scripts/build-web.sh $(BUILD) $(JOBS)
+
+# The browser half of `make test` alone: the page built and played in headless Chromium.
+web-test:
+	@scripts/install-deps.sh build web webtest
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target assets
+	@scripts/web-check.sh $(BUILD) $(JOBS)
+
+# Serves the page on this machine only; PORT picks another port.
+PORT ?= 8000
+serve-web: web
+	@echo "Tonalwayfarer in the browser: http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
+	@python3 -m http.server $(PORT) --bind 127.0.0.1 --directory $(BUILD)/web
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,168 @@
+"""What every browser test of the page shares: a static server on 127.0.0.1, headless Chromium with WebGL 2 on
+its software renderer, and the page's console read as it comes.
+
+Run with Debian's /usr/bin/python3, whose selenium drives Debian's chromium through chromium-driver. Use:
+
+    with Browser(page_dir) as browser:
+        browser.open("index.html")
+        if not browser.wait_for(lambda: browser.saw("start menu shown"), 60, "start menu"): ...
+
+The server can be told to fail files (`missing`: answered 404, `broken`: answered 500), so the page's error
+messages can be tested with the same folder. Every wait is bounded; a console line that is an uncaught error
+or an abort ends a wait at once and stays in `failed`.
+"""
+import functools
+import http.server
+import os
+import subprocess
+import tempfile
+import threading
+import time
+
+# Chromium, its driver and Debian's selenium come from the project's installer, only when missing.
+subprocess.run([os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts/install-deps.sh"), "webtest"],
+               check=True)
+
+from selenium import webdriver  # noqa: E402  (installed just above)
+from selenium.webdriver.chrome.service import Service  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402,F401  (for the tests)
+
+POLL_S = 0.25
+
+# Without the background-networking flags Chromium keeps trying hosts this machine cannot reach.
+CHROMIUM_FLAGS = [
+    "--headless=new", "--no-sandbox", "--disable-gpu-sandbox", "--use-angle=swiftshader",
+    "--enable-unsafe-swiftshader", "--disable-background-networking", "--disable-component-update",
+    "--disable-sync", "--no-first-run", "--disable-quic", "--autoplay-policy=no-user-gesture-required",
+]
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
+    missing = frozenset()
+    broken = frozenset()
+    sent = None  # the bytes of every file sent, by name (the page's transfer size)
+
+    def do_GET(self):
+        name = self.path.split("?")[0].lstrip("/")
+        if name in self.missing:
+            self.send_error(404)
+            return
+        if name in self.broken:
+            self.send_error(500)
+            return
+        path = self.translate_path(self.path)
+        if self.sent is not None and os.path.isfile(path):
+            self.sent[name] = os.path.getsize(path)
+        super().do_GET()
+
+    def log_message(self, *args):
+        pass
+
+
+def is_failure(entry):
+    message = entry.get("message", "")
+    return (entry.get("level") == "SEVERE" or "Aborted(" in message or "abort" in message.lower()
+            or "Uncaught" in message)
+
+
+class Browser:
+    def __init__(self, page_dir, width=1300, height=1000, missing=(), broken=(), allow_errors=False):
+        """`allow_errors`: a page expected to fail (a missing file) logs its failed request as an error."""
+        self.page_dir = page_dir
+        self.size = (width, height)
+        self.sent = {}
+        handler = type("PageHandler", (Handler,), {"missing": frozenset(missing), "broken": frozenset(broken),
+                                                   "sent": self.sent})
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=page_dir))
+        self.allow_errors = allow_errors
+        self.lines = []
+        self.failed = None
+        self.driver = None
+        self.profile = None
+
+    def __enter__(self):
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.profile = tempfile.TemporaryDirectory(prefix="game-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = "/usr/bin/chromium"
+        for flag in CHROMIUM_FLAGS + ["--window-size=%d,%d" % self.size, "--user-data-dir=" + self.profile.name]:
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        return self
+
+    def __exit__(self, *exc):
+        try:
+            if self.driver:
+                self.driver.quit()
+        finally:
+            self.server.shutdown()
+            self.profile.cleanup()
+
+    def url(self, page="index.html"):
+        return "http://127.0.0.1:%d/%s" % (self.server.server_address[1], page)
+
+    def open(self, page="index.html"):
+        self.driver.get(self.url(page))
+
+    def read_console(self):
+        for entry in self.driver.get_log("browser"):
+            self.lines.append("%s %s" % (entry.get("level"), entry.get("message")))
+            if not self.allow_errors and is_failure(entry) and self.failed is None:
+                self.failed = entry.get("message")
+
+    def saw(self, text):
+        return any(text in line for line in self.lines)
+
+    def script(self, code, *args):
+        return self.driver.execute_script(code, *args)
+
+    def iterations(self):
+        return self.script("return (window.Module && Module.iterations) || 0;")
+
+    def wait_for(self, condition, limit_s, what):
+        """True once `condition` holds; False at a console failure or after `limit_s` (noted in the lines)."""
+        deadline = time.monotonic() + limit_s
+        while time.monotonic() < deadline:
+            self.read_console()
+            if self.failed is not None:
+                self.lines.append("console failure while waiting for %s" % what)
+                return False
+            if condition():
+                return True
+            time.sleep(POLL_S)
+        self.lines.append("no %s within %d s" % (what, limit_s))
+        return False
+
+    def settle(self, seconds=1.0):
+        """Lets the page run on for a moment and reads what it printed; False at a console failure."""
+        time.sleep(seconds)
+        self.read_console()
+        return self.failed is None
+
+    def press(self, key, hold_s=0.3):
+        """Holds `key` (a selenium Keys value or a character) on the focused element across several frames."""
+        ActionChains(self.driver).key_down(key).pause(hold_s).key_up(key).perform()
+
+    def canvas_png(self):
+        return self.driver.find_element("id", "canvas").screenshot_as_png
+
+
+def picture_stats(png):
+    """The number of distinct colours (of every 7th pixel) and the RGB bytes, through ImageMagick."""
+    pixels = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=png, capture_output=True,
+                            check=True).stdout
+    colours = {pixels[i:i + 3] for i in range(0, len(pixels), 3 * 7)}
+    return len(colours), pixels
+
+
+def fraction_changed(a, b):
+    """The share of sampled pixels that differ clearly between two pictures of one size (1.0 for other sizes)."""
+    if len(a) != len(b) or not a:
+        return 1.0
+    step = 3 * 7
+    changed = sum(1 for i in range(0, len(a), step)
+                  if abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2]) > 24)
+    return changed / (len(a) // step)
