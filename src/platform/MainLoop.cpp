@@ -1,6 +1,6 @@
 #include "platform/MainLoop.h"
 
-void MainLoop::run(Iteration iteration, void* context) {
+void MainLoop::run(Iteration iteration, void* context, Pacing /*pacing*/) {
     while (iteration(context)) {
     }
 }

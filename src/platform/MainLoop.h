@@ -4,6 +4,10 @@
 class MainLoop {
 public:
     using Iteration = bool (*)(void* context);
+    /// What paces the iterations: the display's refresh (play), or nothing but the platform's own event
+    /// handling, for a loop that keeps its own clock (the autopilot sets 1/60 s a frame, however long drawing
+    /// takes). The desktop loop runs as the swap lets it either way.
+    enum class Pacing { Display, Unpaced };
     /// Returns once `iteration` returned false.
-    static void run(Iteration iteration, void* context);
+    static void run(Iteration iteration, void* context, Pacing pacing = Pacing::Display);
 };

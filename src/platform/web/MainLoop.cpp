@@ -12,6 +12,7 @@ namespace {
 MainLoop::Iteration iteration = nullptr;
 void* context = nullptr;  ///< not owned: main's game
 long iterations = 0;
+MainLoop::Pacing pacing = MainLoop::Pacing::Display;
 
 void oneIteration(void* /*unused*/) {
     if (!iteration(context)) {
@@ -21,14 +22,20 @@ void oneIteration(void* /*unused*/) {
     }
     // The page and its tests follow the game through this count: the first iteration is the start menu's.
     ++iterations;
-    if (iterations == 1) std::printf("Tonalwayfarer: start menu shown\n");
+    if (iterations == 1) {
+        std::printf("Tonalwayfarer: start menu shown\n");
+        // The timing can be changed only once the loop exists, and `run` never returns to do it: the first
+        // iteration does. The next one is then scheduled as soon as the page has handled its events.
+        if (pacing == MainLoop::Pacing::Unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    }
     EM_ASM({ Module['iterations'] = $0; }, iterations);
 }
 }  // namespace
 
-void MainLoop::run(Iteration each, void* game) {
+void MainLoop::run(Iteration each, void* game, Pacing pace) {
     iteration = each;
     context = game;
+    pacing = pace;
     // 0: at the display's own rate; 1: main's stack is kept, as described above.
     emscripten_set_main_loop_arg(oneIteration, nullptr, 0, 1);
 }
