@@ -1,6 +1,7 @@
-// tonalwayfarer-autopilot: plays the game to the end by itself.
+// tonalwayfarer-autopilot: plays the game to the end by itself, or draws one fixed view of it.
 // Usage: tonalwayfarer-autopilot [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N]
-//                                [--shots DIR --every K] [--size W H] [--trace K]
+//                                [--shots DIR --every K] [--size W H] [--trace K] [--paced]
+//        tonalwayfarer-autopilot --view NAME --shot FILE [--size W H]
 //   --droid          starts as the droid (R before the first move)
 //   --frames N       gives up after N frames (default: six minutes of play)
 //   --keep-playing   goes on driving after the win until the frame limit
@@ -11,27 +12,52 @@
 //   --trace K        prints the vehicle's position and velocity every K frames
 //   --help-every K   shows the help screen in every K-th frame (pictures of it over the play)
 //   --reference-passes  draws the way the game first did, as the reference for the picture check
-#include <unistd.h>
-
+//   --paced          one frame per displayed frame, in a browser: the play at the speed a player sees it
+//   --view NAME      draws the fixed view NAME (FixedView.cpp has the list) into the PNG --shot FILE and ends
+// The play and the view run in the platform's main loop, so that a browser gets control back between frames;
+// on the desktop that loop returns and main ends as it always did. The last line of a play says how it ended.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "Autopilot.h"
+#include "FixedView.h"
 #include "Routes.h"
 #include "Screenshot.h"
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
 #include "platform/Clock.h"
+#include "platform/MainLoop.h"
+#include "platform/ProcessMemory.h"
 
 namespace {
 
 constexpr int MemoryReportFrames = 1000;
 constexpr int WonScreenShots = 8;  ///< screenshots of the game-won screen that end a recording
+
+struct Options {
+    bool droid = false, keepPlaying = false, memoryReport = false, referencePasses = false, paced = false;
+    int frameLimit = 60 * 60 * 6;
+    int every = 0, traceEvery = 0, switchAt = -1, helpEvery = 0;
+    std::string shots, width = "1200", height = "800";
+    const FixedView* view = nullptr;  ///< not owned: an entry of the views' table
+    std::string viewShot;
+};
+
+/// What the loop's iterations share: a play goes from the menu's pass through the frames of play to, in a
+/// recording, the frames of the game-won screen; a view takes the menu's pass and one more iteration.
+struct Run {
+    enum class Stage { Menu, Play, WonScreen, View };
+    const Options* options;  ///< not owned
+    Game* game;              ///< not owned
+    Autopilot* autopilot;    ///< not owned
+    Stage stage = Stage::Menu;
+    int wonScreenFramesLeft = 0;
+    int status = 1;  ///< what main returns once the loop is over
+};
 
 /// What the screenshots need to know inside a frame: the phase hook is a plain function.
 struct Screenshots {
@@ -51,93 +77,185 @@ void photographFinishedFrame(const char* phase) {
     saveBackBuffer(screenshots.folder + name);
 }
 
-/// Resident memory of this process in KiB, from the kernel's page counts.
-long residentKiB() {
-    long size = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
+/// The start menu's view: the menu polls Enter when its picture is complete, before the swap, so that is
+/// when it is photographed. Empty once taken.
+std::string menuShot;
+bool menuShotSaved = false;
 
-bool readKey(int key) { return autopilotKeys().count(key) > 0; }
+bool readKey(int key) {
+    if (key == key::Enter && !menuShot.empty()) {
+        menuShotSaved = saveBackBuffer(menuShot);
+        menuShot.clear();
+    }
+    return autopilotKeys().count(key) > 0;
+}
 
 void usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N] "
-                 "[--shots DIR --every K] [--size W H] [--trace K] [--help-every K] [--reference-passes]\n",
-                 program);
+                 "[--shots DIR --every K] [--size W H] [--trace K] [--help-every K] [--reference-passes] "
+                 "[--paced]\n"
+                 "       %s --view NAME --shot FILE [--size W H]   (views: %s)\n",
+                 program, program, FixedView::names().c_str());
+}
+
+bool readOptions(int argc, char** argv, Options& options) {
+    std::string view;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--droid") options.droid = true;
+        else if (arg == "--keep-playing") options.keepPlaying = true;
+        else if (arg == "--memory-report") options.memoryReport = true;
+        else if (arg == "--paced") options.paced = true;
+        else if (arg == "--frames" && i + 1 < argc) options.frameLimit = std::atoi(argv[++i]);
+        else if (arg == "--switch-at" && i + 1 < argc) options.switchAt = std::atoi(argv[++i]);
+        else if (arg == "--shots" && i + 1 < argc) options.shots = argv[++i];
+        else if (arg == "--every" && i + 1 < argc) options.every = std::atoi(argv[++i]);
+        else if (arg == "--trace" && i + 1 < argc) options.traceEvery = std::atoi(argv[++i]);
+        else if (arg == "--help-every" && i + 1 < argc) options.helpEvery = std::atoi(argv[++i]);
+        else if (arg == "--reference-passes") options.referencePasses = true;
+        else if (arg == "--view" && i + 1 < argc) view = argv[++i];
+        else if (arg == "--shot" && i + 1 < argc) options.viewShot = argv[++i];
+        else if (arg == "--size" && i + 2 < argc) {
+            options.width = argv[i + 1];
+            options.height = argv[i + 2];
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    if (view.empty()) return options.viewShot.empty();
+    options.view = FixedView::find(view);
+    return options.view && !options.viewShot.empty();
+}
+
+/// The menu's pass, which sees Enter held and starts the game; false when the game did not start playing.
+bool passMenu(Game& game) {
+    autopilotKeys() = {key::Enter};
+    Clock::set(0.0);
+    const bool playing = game.iterate() && game.phase == Game::Phase::Play;
+    autopilotKeys().clear();
+    return playing;
+}
+
+/// Everything the play needs once the menu has started it; then the first frames (the switch to the droid).
+void beginPlay(Run& run) {
+    const Options& options = *run.options;
+    Game& game = *run.game;
+    Autopilot& autopilot = *run.autopilot;
+    state.showHelp = false;
+    game.referencePasses = options.referencePasses;
+    autopilot.traceEvery = options.traceEvery;
+    autopilot.switchAt = options.switchAt;
+    if (!options.shots.empty() && options.every > 0) {
+        std::filesystem::create_directories(options.shots);
+        screenshots = Screenshots{&autopilot, options.shots, options.every};
+        game.phaseDone = photographFinishedFrame;
+    }
+    autopilot.afterFrame = [&options](int frame) {
+        if (options.helpEvery > 0) state.showHelp = (frame + 1) % options.helpEvery == 0;
+        if (options.memoryReport && frame % MemoryReportFrames == 0) {
+            std::printf("memory at frame %d: %ld KiB resident\n", frame, ProcessMemory::residentKiB());
+            std::fflush(stdout);
+        }
+    };
+    if (options.memoryReport) std::printf("memory at frame 0: %ld KiB resident\n", ProcessMemory::residentKiB());
+    autopilot.begin(options.droid);
+}
+
+/// The play's last line, which the tests read.
+void reportResult(const Autopilot& autopilot, bool won) {
+    std::printf("%s after %d frames (room switch at frame %d, won at frame %d, %d bad notes, %d falls)\n",
+                won ? "won" : "NOT won", autopilot.frameNumber, autopilot.roomSwitchFrame, autopilot.gameWonFrame,
+                autopilot.badNotesHit, autopilot.falls);
+    std::fflush(stdout);
+}
+
+bool iteratePlay(void* context) {
+    Run& run = *static_cast<Run*>(context);
+    const Options& options = *run.options;
+    Game& game = *run.game;
+    Autopilot& autopilot = *run.autopilot;
+    switch (run.stage) {
+    case Run::Stage::Menu:
+        if (!passMenu(game)) {
+            run.status = game.exitStatus ? game.exitStatus : 1;
+            return false;
+        }
+        beginPlay(run);
+        run.stage = Run::Stage::Play;
+        return true;
+    case Run::Stage::Play: {
+        if (autopilot.frameNumber < options.frameLimit && game.running() &&
+            (autopilot.step() || (options.keepPlaying && state.gameWon)))
+            return true;
+        autopilot.end();
+        const bool won = state.gameWon;
+        reportResult(autopilot, won);
+        run.status = won ? 0 : 1;
+        // A recording ends on the game-won screen, not on the last move before it.
+        if (!won || !game.phaseDone) return false;
+        run.stage = Run::Stage::WonScreen;
+        run.wonScreenFramesLeft = WonScreenShots * options.every;
+        return true;
+    }
+    case Run::Stage::WonScreen:
+        if (run.wonScreenFramesLeft-- <= 0 || !game.running()) return false;
+        autopilot.step();
+        return true;
+    case Run::Stage::View:
+        break;
+    }
+    return false;
+}
+
+bool iterateView(void* context) {
+    Run& run = *static_cast<Run*>(context);
+    const Options& options = *run.options;
+    const FixedView& view = *options.view;
+    bool saved = false;
+    if (run.stage == Run::Stage::Menu) {
+        if (view.overlay == FixedView::StartMenu) menuShot = options.viewShot;
+        const bool playing = passMenu(*run.game);
+        if (view.overlay == FixedView::StartMenu) {
+            saved = menuShotSaved;
+        } else if (playing) {
+            run.stage = Run::Stage::View;
+            return true;
+        }
+    } else {
+        saved = view.draw(*run.game, options.viewShot);
+    }
+    std::printf("view %s %s %s\n", view.name, saved ? "written to" : "NOT written to", options.viewShot.c_str());
+    std::fflush(stdout);
+    run.status = saved ? 0 : 1;
+    return false;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool droid = false, keepPlaying = false, memoryReport = false, referencePasses = false;
-    int frameLimit = 60 * 60 * 6;
-    int every = 0, traceEvery = 0, switchAt = -1, helpEvery = 0;
-    std::string shots;
-    std::vector<std::string> size = {"1200", "800"};
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg == "--droid") droid = true;
-        else if (arg == "--keep-playing") keepPlaying = true;
-        else if (arg == "--memory-report") memoryReport = true;
-        else if (arg == "--frames" && i + 1 < argc) frameLimit = std::atoi(argv[++i]);
-        else if (arg == "--switch-at" && i + 1 < argc) switchAt = std::atoi(argv[++i]);
-        else if (arg == "--shots" && i + 1 < argc) shots = argv[++i];
-        else if (arg == "--every" && i + 1 < argc) every = std::atoi(argv[++i]);
-        else if (arg == "--trace" && i + 1 < argc) traceEvery = std::atoi(argv[++i]);
-        else if (arg == "--help-every" && i + 1 < argc) helpEvery = std::atoi(argv[++i]);
-        else if (arg == "--reference-passes") referencePasses = true;
-        else if (arg == "--size" && i + 2 < argc) {
-            size = {argv[i + 1], argv[i + 2]};
-            i += 2;
-        } else {
-            usage(argv[0]);
-            return 2;
-        }
+    Options options;
+    if (!readOptions(argc, argv, options)) {
+        usage(argv[0]);
+        return 2;
     }
 
     // The start menu polls Enter through the same key seam the autopilot drives.
     keyReader = readKey;
-    autopilotKeys() = {key::Enter};
-    std::string width = size[0], height = size[1], windowed = "0", refresh = "60";
-    char* gameArgv[] = {argv[0], width.data(), height.data(), windowed.data(), refresh.data()};
+    std::string windowed = "0", refresh = "60";
+    char* gameArgv[] = {argv[0], options.width.data(), options.height.data(), windowed.data(), refresh.data()};
     Game game;
     const int status = game.startUp(5, gameArgv);
     if (status >= 0) return status == 0 ? 1 : status;
-    // The menu's first pass sees Enter and starts the game.
-    Clock::set(0.0);
-    if (!game.iterate() || game.phase != Game::Phase::Play) return game.exitStatus ? game.exitStatus : 1;
-    autopilotKeys().clear();
-    state.showHelp = false;
-    game.referencePasses = referencePasses;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());
-    autopilot.traceEvery = traceEvery;
-    autopilot.switchAt = switchAt;
-    if (!shots.empty() && every > 0) {
-        std::filesystem::create_directories(shots);
-        screenshots = Screenshots{&autopilot, shots, every};
-        game.phaseDone = photographFinishedFrame;
-    }
-    autopilot.afterFrame = [&](int frame) {
-        if (helpEvery > 0) state.showHelp = (frame + 1) % helpEvery == 0;
-        if (memoryReport && frame % MemoryReportFrames == 0) {
-            std::printf("memory at frame %d: %ld KiB resident\n", frame, residentKiB());
-            std::fflush(stdout);
-        }
-    };
-    if (memoryReport) std::printf("memory at frame 0: %ld KiB resident\n", residentKiB());
-    const bool won = autopilot.play(droid, frameLimit, keepPlaying);
-    std::printf("%s after %d frames (room switch at frame %d, won at frame %d, %d bad notes, %d falls)\n",
-                won ? "won" : "NOT won", autopilot.frameNumber, autopilot.roomSwitchFrame, autopilot.gameWonFrame,
-                autopilot.badNotesHit, autopilot.falls);
-    // A recording ends on the game-won screen, not on the last move before it.
-    if (won && game.phaseDone)
-        for (int i = 0; i < WonScreenShots * every && game.running(); ++i) autopilot.step();
+    Run run{&options, &game, &autopilot};
+    // The autopilot keeps its own clock, 1/60 s a frame however long a frame takes to draw, so nothing needs
+    // the display's pace unless a person is to watch.
+    MainLoop::run(options.view ? iterateView : iteratePlay, &run,
+                  options.paced ? MainLoop::Pacing::Display : MainLoop::Pacing::Unpaced);
     game.shutDown();
     // The game's destructor releases the rest, as it does in the game's own main.
-    return won ? 0 : 1;
+    return run.status;
 }

@@ -1,0 +1,102 @@
+#include "FixedView.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstring>
+
+#include "Screenshot.h"
+#include "base/GameState.h"
+#include "core/Game.h"
+#include "scene/Player.h"
+#include "ui/GameInformation.h"
+#include "view/Camera.h"
+
+namespace {
+
+// Where a vehicle comes to rest on either room's floor: its centre's height once dropped at the start.
+constexpr float OnTheFloor = 0.13f;
+
+/// Places far enough apart to show both rooms whole, their stages, screens and notes, the vehicle in front.
+const FixedView Views[] = {
+    {"menu", 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0, FixedView::StartMenu},
+    {"rock", 0, -1.5f, OnTheFloor, -1.5f, 1.28f, 2.0f, 1.0f, 12.0, FixedView::None},
+    {"rock-far", 0, -8.0f, OnTheFloor, -6.0f, 0.0f, 6.0f, 2.5f, 40.0, FixedView::None},
+    {"classic", 1, -5.3f, OnTheFloor, -8.2f, 0.0f, 2.0f, 1.0f, 12.0, FixedView::None},
+    {"classic-far", 1, -20.0f, OnTheFloor, -6.0f, 0.0f, 6.0f, 2.5f, 40.0, FixedView::None},
+    {"help", 0, -1.5f, OnTheFloor, -1.5f, 1.28f, 2.0f, 1.0f, 12.0, FixedView::HelpScreen},
+    {"won", 1, -1.5f, OnTheFloor, -1.5f, 1.28f, 2.0f, 1.0f, 12.0, FixedView::GameWonScreen},
+};
+
+/// The frame's picture is taken when it is complete, before the swap (see Screenshot.h).
+const std::string* pendingShot = nullptr;  ///< not owned: the path of the view being drawn
+bool shotSaved = false;
+
+void photographFinishedFrame(const char* phase) {
+    if (!pendingShot || std::strcmp(phase, "help") != 0) return;
+    shotSaved = saveBackBuffer(*pendingShot);
+    pendingShot = nullptr;
+}
+
+/// Puts the vehicle's body, standing still, at `origin`: where the world's motion states, the frame's sync and
+/// the camera will all find it, since the world takes no step to move it.
+void place(Player* player, const btVector3& origin, float heading) {
+    btTransform where;
+    where.setIdentity();
+    where.setOrigin(origin);
+    btRigidBody* body = player->body;
+    body->setWorldTransform(where);
+    body->setInterpolationWorldTransform(where);
+    body->getMotionState()->setWorldTransform(where);
+    const btVector3 still(0.0f, 0.0f, 0.0f);
+    body->setLinearVelocity(still);
+    body->setAngularVelocity(still);
+    body->setInterpolationLinearVelocity(still);
+    body->setInterpolationAngularVelocity(still);
+    player->syncPosition();
+    player->transform.turnAngle = heading;
+}
+
+}  // namespace
+
+const FixedView* FixedView::find(const std::string& name) {
+    for (const FixedView& view : Views)
+        if (name == view.name) return &view;
+    return nullptr;
+}
+
+std::string FixedView::names() {
+    std::string all;
+    for (const FixedView& view : Views) all += std::string(all.empty() ? "" : " ") + view.name;
+    return all;
+}
+
+bool FixedView::draw(Game& game, const std::string& path) const {
+    // No frame time passes from here on: the play started at the clock's time, and the world steps only when
+    // the clock moves on.
+    if (room == 1 && game.information->stage == 0) {
+        state.rockItemCollected = true;
+        state.roomSwitchPending = true;
+        game.iterate();
+    }
+    state.showHelp = overlay == HelpScreen;
+    state.gameWon = overlay == GameWonScreen;
+    state.classicItemCollected = state.gameWon;
+    state.particleBurstActive = false;
+    state.animationClock = screenImage;
+
+    place(game.activePlayer(), btVector3(x, y, z), heading);
+    Camera& camera = *game.camera;
+    camera.followMode = true;
+    camera.followDistance = distance;
+    camera.followHeight = height;
+    camera.placeBehind(game.activePlayer()->transform);
+
+    pendingShot = &path;
+    shotSaved = false;
+    void (*phaseDoneBefore)(const char*) = game.phaseDone;
+    game.phaseDone = photographFinishedFrame;
+    game.iterate();
+    game.phaseDone = phaseDoneBefore;
+    pendingShot = nullptr;
+    return shotSaved;
+}
