@@ -78,3 +78,5 @@ target_link_options(tonalwayfarer PRIVATE -fexceptions -sUSE_GLFW=3 -sMIN_WEBGL_
 file(GLOB_RECURSE TW_GAME_RES CONFIGURE_DEPENDS ${TW_GAME_DATA}/res/*)
 set_target_properties(tonalwayfarer PROPERTIES LINK_DEPENDS
                       "${TW_SHADER_COPIES};${TW_GAME_RES};${CMAKE_SOURCE_DIR}/scripts/web-sdl2-audio-resume.js")
+
+include(${CMAKE_CURRENT_LIST_DIR}/Autopilot.cmake)
