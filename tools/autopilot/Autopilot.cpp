@@ -130,15 +130,6 @@ void Autopilot::end() {
     keyReader = Keyboard::down;
 }
 
-bool Autopilot::play(bool startAsDroid, int frameLimit, bool keepPlaying) {
-    begin(startAsDroid);
-    while (frameNumber < frameLimit && game.running()) {
-        if (!step() && !(keepPlaying && state.gameWon)) break;
-    }
-    end();
-    return state.gameWon;
-}
-
 bool Autopilot::step() {
     if (!game.running()) return false;
     const bool wonBefore = state.gameWon;

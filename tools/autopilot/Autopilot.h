@@ -33,10 +33,8 @@ public:
 
     Autopilot(Game& game, std::vector<Waypoint> rockRoute, std::vector<Waypoint> classicRoute);
 
-    /// Plays until the game is won (or, with `keepPlaying`, on past the win) or `frameLimit` frames have
-    /// passed. True when the game was won.
-    bool play(bool startAsDroid, int frameLimit, bool keepPlaying = false);
-
+    // A play is begin, then one step per iteration of the platform's main loop (a browser must get control back
+    // between frames), then end.
     /// Takes over the keys; switches to the droid first when asked (R, then released).
     void begin(bool startAsDroid);
     /// Steers and runs one frame, reporting what happened in it. False once the game is won or has ended;
