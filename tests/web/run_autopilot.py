@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""The autopilot plays the whole game in the browser and wins: the autopilot's page (autopilot.html) in headless
+Chromium, the same routes and the same 1/60 s frames as the desktop's tonalwayfarer-autopilot, from the start menu
+through both rooms to the game-won screen.
+
+Usage: /usr/bin/python3 tests/web/run_autopilot.py PAGE_DIR SHOT.png [--droid] [--expect-fail] [-- ARG...]
+PAGE_DIR is what `make web` wrote (BUILD_DIR/web). The run passes only when the play's last line says it was won
+("won after N frames (...)") and nothing on the console is an uncaught error or an abort; the wait for it is
+bounded. The line is printed beside the desktop's for the same vehicle, with whether the frames of the room switch
+and of the win are the same (wasm and native floats may drift apart; the win is what counts), and how long the
+play took. SHOT.png is the canvas at the end. Arguments after -- go to the autopilot as they are (a short run:
+-- --frames 600), --expect-fail turns the verdict round, for proving the check can fail.
+"""
+import re
+import sys
+import time
+
+from browser import Browser
+
+# The canvas is kept small: the play is some ten thousand frames on a software renderer.
+SIZE = ("320", "200")
+# The desktop's results at exactly 1/60 s a frame (tests/e2e/autopilot_e2e.sh plays the same routes).
+NATIVE = {
+    False: "won after 9775 frames (room switch at frame 3093, won at frame 9775, 0 bad notes, 1 falls)",
+    True: "won after 9559 frames (room switch at frame 3143, won at frame 9559, 0 bad notes, 1 falls)",
+}
+RESULT = re.compile(r"(NOT won|won) after \d+ frames \(room switch at frame (-?\d+), won at frame (-?\d+), .*\)")
+# Loading, then about ten thousand frames under SwiftShader on a busy machine, two cores shared.
+PLAY_LIMIT_S = 2400
+PROGRESS_EVERY_S = 60
+
+
+def result_line(page):
+    for line in page.lines:
+        match = RESULT.search(line)
+        if match:
+            return match
+    return None
+
+
+def play(page_dir, shot, arguments):
+    """Returns (the result line's match or None, seconds, console lines)."""
+    with Browser(page_dir, width=800, height=700) as page:
+        start = time.monotonic()
+        page.open("autopilot.html?" + "&".join(arguments))
+        last = [start]
+
+        def finished():
+            if time.monotonic() - last[0] >= PROGRESS_EVERY_S:
+                last[0] = time.monotonic()
+                print("... %d iterations after %.0f s" % (page.iterations(), last[0] - start), flush=True)
+            # A loop that ended without the line (an error, a page that never reports) ends the wait too.
+            return result_line(page) is not None or page.saw("the game has ended")
+
+        page.wait_for(finished, PLAY_LIMIT_S, "result line")
+        seconds = time.monotonic() - start
+        if result_line(page):
+            page.settle()
+            with open(shot, "wb") as out:
+                out.write(page.canvas_png())
+        return result_line(page), seconds, page.lines
+
+
+def main():
+    args = sys.argv[1:]
+    extra = []
+    if "--" in args:
+        extra = args[args.index("--") + 1:]
+        args = args[:args.index("--")]
+    expect_fail = "--expect-fail" in args
+    droid = "--droid" in args
+    args = [a for a in args if a not in ("--expect-fail", "--droid")]
+    if len(args) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    arguments = ["--size", SIZE[0], SIZE[1]] + (["--droid"] if droid else []) + extra
+    match, seconds, lines = play(args[0], args[1], arguments)
+    for line in lines:
+        if "trace " not in line:
+            print(line)
+    native = NATIVE[droid]
+    browser = match.group(0) if match else "no result line"
+    print("browser: %s" % browser)
+    print("native:  %s" % native)
+    if match:
+        native_match = RESULT.search(native)
+        same = match.group(2, 3) == native_match.group(2, 3)
+        print("room switch and win in the same frames as on the desktop: %s" % ("yes" if same else "no"))
+    print("the browser's play took %.0f s" % seconds)
+    passed = match is not None and match.group(1) == "won"
+    if passed == expect_fail:
+        print("web autopilot: %s" % ("won but a failure was expected" if expect_fail else "FAILED"))
+        return 1
+    print("web autopilot: %s" % ("failed as expected" if expect_fail else "passed"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
