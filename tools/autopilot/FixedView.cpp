@@ -16,7 +16,8 @@ namespace {
 // Where a vehicle comes to rest on either room's floor: its centre's height once dropped at the start.
 constexpr float OnTheFloor = 0.13f;
 
-/// Places far enough apart to show both rooms whole, their stages, screens and notes, the vehicle in front.
+/// Each room near (the player's own follow distance) and far (the room ahead: its notes, stage parts and cinema
+/// screen); the help and the game-won screen over a near view; the menu is drawn by the menu's own pass.
 const FixedView Views[] = {
     {"menu", 0, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0, FixedView::StartMenu},
     {"rock", 0, -1.5f, OnTheFloor, -1.5f, 1.28f, 2.0f, 1.0f, 12.0, FixedView::None},

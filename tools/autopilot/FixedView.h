@@ -25,8 +25,8 @@ struct FixedView {
     /// Every view's name, separated by spaces.
     static std::string names();
 
-    /// Called while the start menu shows, with play started from it (the menu's own view is drawn by the menu
-    /// itself): brings the game into the view's room and state, draws one frame and saves it as a PNG at
-    /// `path`; false when the file could not be written. The game plays on from the view's state afterwards.
+    /// Called once the menu has started the play (the start menu's own view is taken during the menu's pass):
+    /// brings the game into the view's room and state, draws one frame and saves it as a PNG at `path`; false
+    /// when the file could not be written. The game could play on from the view's state afterwards.
     bool draw(Game& game, const std::string& path) const;
 };
