@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,13 +121,76 @@ void waitMicroseconds(double microseconds) {
     }
 }
 
-/// A folder in memory when the machine has one, where a write takes microseconds and the kills below fall into
-/// every part of it (a kill sees the same files on any file system; only a power cut would tell them apart).
+/// A folder in memory when the machine has one, where a write takes microseconds (a kill sees the same files on
+/// any file system; only a power cut would tell them apart).
 std::string quickFolder() {
     char pattern[] = "/dev/shm/twrecords-XXXXXX";
     if (fs::is_directory("/dev/shm") && mkdtemp(pattern)) return pattern;
     return testsupport::scratchDir();
 }
+
+/// A game that has read the old records and is about to write better ones, held by the test, which traces it:
+/// the test then lets it run one system call at a time or freely, and kills it.
+class Writer {
+public:
+    explicit Writer(const std::string& folder) {
+        pid = startChild([&] {
+            Records records(folder);
+            records.offer(Records::RockRoom, 130.0, "droid", "2026-12-14");
+            records.offer(Records::ClassicalRoom, 170.0, "droid", "2026-12-14");
+            records.offer(Records::WholeGame, 300.0, "droid", "2026-12-14");
+            if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) return false;
+            raise(SIGSTOP);
+            records.keep();
+            return records.keeping;
+        });
+        int status = 0;
+        held = pid > 0 && waitpid(pid, &status, 0) == pid && WIFSTOPPED(status) &&
+               ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_EXITKILL | PTRACE_O_TRACEEXIT) == 0;
+    }
+    /// Lets it run up to the next entry into or return from a system call; false once it is ending.
+    bool step() {
+        int status = 0;
+        ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+        return waitpid(pid, &status, 0) == pid && WIFSTOPPED(status) && status >> 16 != PTRACE_EVENT_EXIT;
+    }
+    /// Lets it run freely up to its end; the time that took.
+    double finish() {
+        const auto start = std::chrono::steady_clock::now();
+        int status = 0;
+        ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+        waitpid(pid, &status, 0);  // stopped at its exit, before the process is torn down
+        const double microseconds =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+        ended = endedWell(pid);
+        pid = -1;
+        return microseconds;
+    }
+    void killAfter(double microseconds) {
+        ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+        waitMicroseconds(microseconds);
+        kill();
+    }
+    void kill() {
+        ::kill(pid, SIGKILL);
+        // A traced process, killed or ending, stops at its exit with its files open (the lock too) until let go.
+        int status = 0;
+        ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+        while (waitpid(pid, &status, 0) == pid && WIFSTOPPED(status)) ptrace(PTRACE_CONT, pid, nullptr, nullptr);
+        pid = -1;
+    }
+    /// A writer the test left behind (a failed assertion) does not outlive it.
+    ~Writer() {
+        if (pid > 0) kill();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    pid_t pid = -1;
+    bool held = false;   ///< stopped before its write, traced
+    bool ended = false;  ///< finished by itself, with the records kept
+};
 
 TEST(RecordsSharingTest, AGameKilledWhileWritingLeavesTheOldRecordsOrTheNew) {
     const std::string folder = quickFolder();
@@ -143,75 +207,64 @@ TEST(RecordsSharingTest, AGameKilledWhileWritingLeavesTheOldRecordsOrTheNew) {
         return readFile(path);
     }();
     const auto writeOld = [&] { testsupport::writeFile(path, oldRecords); };
-    // The game that is killed: it has read the records, says so, and writes better ones.
-    int ready[2];
-    const auto startWriter = [&] {
-        EXPECT_EQ(pipe(ready), 0);
-        return startChild([&] {
-            Records records(folder);
-            records.offer(Records::RockRoom, 130.0, "droid", "2026-12-14");
-            records.offer(Records::ClassicalRoom, 170.0, "droid", "2026-12-14");
-            records.offer(Records::WholeGame, 300.0, "droid", "2026-12-14");
-            if (write(ready[1], "r", 1) != 1) return false;
-            records.keep();
-            return records.keeping && write(ready[1], "d", 1) == 1;
-        });
-    };
-    const auto awaitReady = [&] {
-        close(ready[1]);
-        char byte = 0;
-        return read(ready[0], &byte, 1) == 1 && byte == 'r';
-    };
-    const auto awaitDone = [&] {
-        char byte = 0;
-        const bool said = read(ready[0], &byte, 1) == 1 && byte == 'd';
-        close(ready[0]);
-        return said;
-    };
 
-    // How long a whole write takes, from the moment the writer is ready to the moment it is through.
+    // The whole write, untouched: the new records, and how long it takes.
     std::vector<double> writes;
     for (int i = 0; i < 5; ++i) {
         writeOld();
-        const pid_t writer = startWriter();
-        ASSERT_TRUE(awaitReady());
-        const auto start = std::chrono::steady_clock::now();
-        ASSERT_TRUE(awaitDone());
-        writes.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-        ASSERT_TRUE(endedWell(writer));
+        Writer writer(folder);
+        ASSERT_TRUE(writer.held) << "the writer cannot be traced";
+        writes.push_back(writer.finish());
+        ASSERT_TRUE(writer.ended);
     }
+    const std::string newRecords = readFile(path);
+    ASSERT_NE(newRecords, oldRecords);
     // The median: a machine busy with other work makes a write now and then far longer.
     std::sort(writes.begin(), writes.end());
     const double writeMicroseconds = writes[writes.size() / 2];
-    const std::string newRecords = readFile(path);
-    ASSERT_NE(newRecords, oldRecords);
 
-    constexpr int Kills = 300;
-    std::mt19937 random(20261214);
-    std::uniform_real_distribution<double> moment(0.0, 1.5 * writeMicroseconds);
     int oldSeen = 0, newSeen = 0;
-    for (int kill = 0; kill < Kills; ++kill) {
-        writeOld();
-        const pid_t writer = startWriter();
-        ASSERT_TRUE(awaitReady());
-        waitMicroseconds(moment(random));
-        ::kill(writer, SIGKILL);
-        waitpid(writer, nullptr, 0);
-        close(ready[0]);
+    const auto expectOldOrNew = [&](const std::string& when) {
         const std::string found = readFile(path);
         if (found == oldRecords)
             ++oldSeen;
         else if (found == newRecords)
             ++newSeen;
         else
-            FAIL() << "after kill " << kill << " the file holds neither the old records nor the new ("
-                   << found.size() << " bytes):\n" << found;
+            ADD_FAILURE() << "killed " << when << ", the writer left neither the old records nor the new ("
+                          << found.size() << " bytes):\n" << found;
+    };
+
+    // Killed before and after each of its system calls in turn: every moment at which the files can change.
+    int steps = 0;
+    for (bool writing = true; writing && !HasFailure(); ++steps) {
+        writeOld();
+        Writer writer(folder);
+        ASSERT_TRUE(writer.held);
+        for (int step = 0; step < steps && writing; ++step) writing = writer.step();
+        writer.kill();
+        expectOldOrNew("at step " + std::to_string(steps));
     }
-    // Kills fell before the write was through and after it, or the moments above missed the write.
+
+    // Then at random moments, within the system calls too.
+    oldSeen = newSeen = 0;
+    constexpr int Kills = 200;
+    std::mt19937 random(20261214);
+    std::uniform_real_distribution<double> moment(0.0, 1.5 * writeMicroseconds);
+    for (int kill = 0; kill < Kills && !HasFailure(); ++kill) {
+        writeOld();
+        Writer writer(folder);
+        ASSERT_TRUE(writer.held);
+        const double at = moment(random);
+        writer.killAfter(at);
+        expectOldOrNew(std::to_string(at) + " us into the write");
+    }
+    if (HasFailure()) return;
+    // Random kills fell before the write was through and after it, or their moments missed the write.
     EXPECT_GT(oldSeen, 0);
     EXPECT_GT(newSeen, 0);
-    std::printf("%d kills left the old records, %d the new (a whole write took %.0f us)\n", oldSeen, newSeen,
-                writeMicroseconds);
+    std::printf("killed at each of %d steps; then %d random kills left the old records, %d the new (a write took "
+                "%.0f us)\n", steps, oldSeen, newSeen, writeMicroseconds);
 }
 
 }  // namespace
