@@ -23,9 +23,9 @@ public:
     /// good ones is dropped the same way and the good ones are kept.
     explicit Records(const std::string& folder);
 
-    /// Takes a finished time as the best of its kind when it beats the one known; the file is written by
-    /// keep(). A time the file could not hold (not above 0, not finite, over a day) or a vehicle other than
-    /// "character" or "droid" is the caller's error: asserted, and left out in a release build.
+    /// Takes a finished time as the best of its kind when it beats the one known (a tie goes to the earlier
+    /// day); the file is written by keep(). A time that no run takes (not above 0, not finite, over a day), a
+    /// vehicle other than "character" or "droid" or a date that is no day is not taken.
     void offer(Kind kind, double seconds, const std::string& vehicle, const std::string& date = today());
     /// Writes the records: under the folder's lock, merged with what the file holds now (another game may have
     /// finished since), the best of both per entry, written whole. The first failure (a folder that cannot be
