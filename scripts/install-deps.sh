@@ -6,7 +6,8 @@
 set -euo pipefail
 
 build_pkgs=(build-essential cmake pkg-config libglfw3-dev libglew-dev libglm-dev libassimp-dev libstb-dev
-            libfreetype-dev libbullet-dev libsdl2-mixer-dev libasound2-dev libmp3lame-dev fonts-dejavu-core)
+            libfreetype-dev libbullet-dev libsdl2-mixer-dev libasound2-dev libmp3lame-dev fonts-dejavu-core
+            nlohmann-json3-dev)
 test_pkgs=(libgtest-dev xvfb xauth xdotool imagemagick x11-utils mesa-utils libgl1-mesa-dri
            dpkg-dev file lintian desktop-file-utils appstream)
 package_pkgs=(dpkg-dev file)
@@ -14,7 +15,7 @@ pictures_pkgs=(xvfb xauth xdotool imagemagick libgl1-mesa-dri)
 bench_pkgs=(xvfb xauth libbenchmark-dev libgl1-mesa-dri)
 demo_pkgs=(xvfb xauth ffmpeg imagemagick libgl1-mesa-dri)
 web_pkgs=(emscripten node-acorn cmake make pkg-config dpkg-dev xz-utils bzip2 debian-archive-keyring
-          libstb-dev libutfcpp-dev fonts-dejavu-core)
+          libstb-dev libutfcpp-dev nlohmann-json3-dev fonts-dejavu-core)
 webtest_pkgs=(python3 python3-selenium chromium chromium-driver)
 
 wanted=("${build_pkgs[@]}")

@@ -25,6 +25,7 @@ list(APPEND TW_SOURCES ${TW_WEB_PLATFORM})
 set(TW_HOST_HEADERS ${CMAKE_BINARY_DIR}/host-include)
 file(COPY /usr/include/glm DESTINATION ${TW_HOST_HEADERS})
 file(COPY /usr/include/stb/stb_image.h DESTINATION ${TW_HOST_HEADERS})
+file(COPY /usr/include/nlohmann DESTINATION ${TW_HOST_HEADERS})
 
 # GLSL ES forms of the same shader files the desktop reads (scripts/AssembleShader.cmake with ES=ON).
 set(TW_WEB_SHADER_DIR ${CMAKE_BINARY_DIR}/shader)

@@ -1,11 +1,14 @@
 // Program entry: find the game data, run start-up, the frame loop and shutdown.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/QuitSignal.h"
 #include "core/Game.h"
+#include "core/Records.h"
 #include "platform/DataFolder.h"
 #include "platform/MainLoop.h"
+#include "platform/PlayerFolder.h"
 #include "platform/Window.h"
 
 namespace {
@@ -13,6 +16,7 @@ namespace {
 const char* const Usage =
     "Usage: tonalwayfarer [width height fullscreen refreshrate]\n"
     "       tonalwayfarer --help | --version\n"
+    "       tonalwayfarer --records [--data-dir DIR]\n"
     "\n"
     "Steer a little vehicle through a rock stage and a classical hall, collect the ten golden notes of each\n"
     "room and reach its goal.\n"
@@ -22,6 +26,9 @@ const char* const Usage =
     "\n"
     "  --help     print this text and exit\n"
     "  --version  print the version and exit\n"
+    "  --records  print the best times (the whole game, each room) and exit; they are kept in\n"
+    "             $XDG_DATA_HOME/tonalwayfarer/records.json (~/.local/share/tonalwayfarer/records.json),\n"
+    "             or in DIR/records.json with --data-dir DIR\n"
     "\n"
     "Keys: W/S drive, A/D turn, Space jump, R switch vehicle, 1/2 follow/free camera, F1 help, Esc quit.\n"
     "A gamepad works too: left stick or d-pad drive and turn, south button jump, west button switch vehicle,\n"
@@ -29,8 +36,17 @@ const char* const Usage =
     "follow or the free camera, the right stick looks around in the free camera.\n";
 
 /// Answered before anything else so that a packager or a player at a terminal gets the text without a
-/// display; only the lone argument counts, every other command line starts the game as it always did.
+/// display; only the lone argument counts (and --records with its folder), every other command line starts the
+/// game as it always did.
 bool answeredInformationRequest(int argc, char** argv) {
+    // On a copy: the game's own command line stays as it was given.
+    std::vector<char*> words(argv, argv + argc + 1);
+    int wordCount = argc;
+    const std::string folder = PlayerFolder::fromCommandLine(wordCount, words.data());
+    if (wordCount == 2 && std::strcmp(words[1], "--records") == 0) {
+        std::fputs(Records(folder).describe().c_str(), stdout);
+        return true;
+    }
     if (argc != 2) return false;
     if (std::strcmp(argv[1], "--help") == 0) {
         std::fputs(Usage, stdout);

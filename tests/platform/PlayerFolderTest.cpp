@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +56,38 @@ TEST(PlayerFolderTest, FollowsXdgDataHomeThenHome) {
         Variable dataHome("XDG_DATA_HOME", c.dataHome);
         Variable home("HOME", c.home);
         EXPECT_EQ(PlayerFolder::path(), c.expected);
+    }
+}
+
+TEST(PlayerFolderTest, DataDirTakesItsPlaceOnTheCommandLine) {
+    Variable dataHome("XDG_DATA_HOME", "/data/me");
+    char workingDirectory[PATH_MAX];
+    ASSERT_NE(getcwd(workingDirectory, sizeof workingDirectory), nullptr);
+    struct Case {
+        std::vector<std::string> words;
+        std::string expected;
+        std::vector<std::string> left;  ///< the command line once the option is taken out
+    };
+    const Case cases[] = {
+        {{"game"}, "/data/me/tonalwayfarer", {"game"}},
+        {{"game", "--data-dir", "/tmp/tw"}, "/tmp/tw", {"game"}},
+        {{"game", "--records", "--data-dir", "/tmp/tw"}, "/tmp/tw", {"game", "--records"}},
+        {{"game", "1", "--data-dir", "/tmp/tw", "2", "3", "4"}, "/tmp/tw", {"game", "1", "2", "3", "4"}},
+        // Made absolute now: the game later moves to its data folder.
+        {{"game", "--data-dir", "saves"}, std::string(workingDirectory) + "/saves", {"game"}},
+        // Nothing after it: no folder named, the words are left for the rest of the command line.
+        {{"game", "--records", "--data-dir"}, "/data/me/tonalwayfarer", {"game", "--records", "--data-dir"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv;
+        for (const std::string& word : c.words) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(c.words.size());
+        SCOPED_TRACE(testing::PrintToString(c.words));
+        EXPECT_EQ(PlayerFolder::fromCommandLine(argc, argv.data()), c.expected);
+        ASSERT_EQ(argc, static_cast<int>(c.left.size()));
+        for (int i = 0; i < argc; ++i) EXPECT_EQ(argv[i], c.left[i]);
+        EXPECT_EQ(argv[argc], nullptr);
     }
 }
 
