@@ -15,6 +15,8 @@ build="$(cd "$1" && pwd)"
 # emcc runs its JavaScript optimizer under Debian's node, which finds acorn only here.
 NODE_PATH="$(dirname "$(dirname "$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')")")"
 export NODE_PATH
+# emcc's wrapper runs whatever `python3` PATH finds first; a pyenv shim there costs each emcc call a dozen shells.
+export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 
 emcmake cmake -S "$root" -B "$build/web" -DCMAKE_BUILD_TYPE=Release \
   -DTW_WEB_PREFIX="$build/web-deps/prefix" -DTW_GAME_DATA="$build/game" >/dev/null

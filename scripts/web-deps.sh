@@ -49,7 +49,9 @@
 set -euo pipefail
 shopt -s inherit_errexit
 
-[ $# -eq 1 ] || { echo "usage: $0 BUILD_DIR" >&2; exit 2; }
+record=0
+[ "${1:-}" = --record-checks ] && { record=1; shift; }
+[ $# -eq 1 ] || { echo "usage: $0 [--record-checks] BUILD_DIR" >&2; exit 2; }
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 mkdir -p "$1"
 web="$(cd "$1" && pwd)/web-deps"
@@ -64,7 +66,7 @@ v_freetype="2.12.1+dfsg-5+deb12u4"
 v_sdl2="2.26.5+dfsg-1"
 v_mixer="2.6.2+dfsg-2"
 # Bumped whenever a recipe below changes, so that its library is rebuilt.
-recipe=1
+recipe=2
 
 stamp_zlib="zlib=$v_zlib r$recipe"
 stamp_bullet="bullet=$v_bullet r$recipe"
@@ -78,7 +80,7 @@ stamp_var() { local v="stamp_$1"; printf '%s' "${!v}"; }
 is_current() { [ -f "$stamps/$1" ] && [ "$(cat "$stamps/$1")" = "$(stamp_var "$1")" ]; }
 
 todo=()
-for l in "${libs[@]}"; do is_current "$l" || todo+=("$l"); done
+for l in "${libs[@]}"; do is_current "$l" && [ $record -eq 0 ] || todo+=("$l"); done
 [ ${#todo[@]} -eq 0 ] && exit 0
 
 "$here/install-deps.sh" web
@@ -86,8 +88,12 @@ for l in "${libs[@]}"; do is_current "$l" || todo+=("$l"); done
 # emcc runs its JavaScript optimizer under Debian's node, which finds acorn only here.
 NODE_PATH="$(dirname "$(dirname "$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')")")"
 export NODE_PATH
+# emcc's wrapper runs whatever `python3` PATH finds first; where that is a pyenv shim, each of the thousand
+# emcc calls pays for a dozen shell starts. Debian's emscripten is made for Debian's python.
+export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
 export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=""
-jobs=1
+jobs="${TW_WEB_JOBS:-$(nproc)}"
+emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
 
 # --- private apt ------------------------------------------------------------------------------------------
 
@@ -164,12 +170,51 @@ unpack() {
   printf '%s' "$dir"
 }
 
+# Recorded answers of a library's configure checks: with them CMake skips the checks, each a full emcc compile
+# and link. They hold for one source version, one emscripten and one set of options, which the file's key line
+# names; a file recorded for anything else is left out, and the checks run.
+checks_file() { printf '%s' "$here/web-deps/$1-checks.cmake"; }
+checks_key() {
+  local name="$1" v="v_$1"; shift
+  printf 'key: %s=%s emscripten=%s options=%s' "$name" "${!v}" "$emscripten_version" \
+    "$(printf '%s\n' "$@" | sed "s|$web|BUILD|g" | sha256sum | cut -c1-16)"
+}
+
+# Writes the check answers of a configured build's CMakeCache.txt, as an initial cache for cmake -C. The
+# check_* macros keep their results as INTERNAL entries whose help text begins "Have ", "Test ", "Result of"
+# or "CHECK_TYPE_SIZE"; nothing else (paths found, options, versions) is recorded.
+record_checks() {
+  local name="$1" cache="$2" key="$3" out; out="$(checks_file "$name")"
+  mkdir -p "$(dirname "$out")"
+  { echo "# The configure check answers of $name for the browser build, recorded by"
+    echo "# \`scripts/web-deps.sh --record-checks BUILD_DIR\`; loaded with cmake -C, so CMake skips those checks."
+    echo "# $key"
+    awk '/^\/\// { help = substr($0, 3); next }
+         /^[A-Za-z0-9_]+:INTERNAL=/ && help ~ /^(Have |Test |Result of |CHECK_TYPE_SIZE)/ {
+           i = index($0, ":INTERNAL="); name = substr($0, 1, i - 1); val = substr($0, i + 10)
+           gsub(/[\\"$]/, "\\\\&", val); gsub(/[\\"$]/, "\\\\&", help)
+           printf "set(%s \"%s\" CACHE INTERNAL \"%s\")\n", name, val, help }
+         { help = "" }' "$cache" | LC_ALL=C sort
+  } > "$out.new"
+  if [ "$(grep -c '^set(' "$out.new")" -gt 0 ]; then mv "$out.new" "$out"; echo "web-deps: recorded $out"
+  else rm -f "$out.new" "$out"; fi
+}
+
+# cmake_build NAME SRC BUILD [CMAKE ARGS...]: configures (with NAME's recorded check answers when they hold),
+# builds and installs into the prefix.
 cmake_build() {
-  local src="$1" bld="$2"; shift 2
+  local name="$1" src="$2" bld="$3"; shift 3
+  local key seed=() checks; key="$(checks_key "$name" "$@")"; checks="$(checks_file "$name")"
+  if [ $record -eq 0 ] && [ -f "$checks" ]; then
+    if grep -qxF "# $key" "$checks"; then seed=(-C "$checks")
+    else echo "web-deps: $checks is for another $name, emscripten or options; running every check (refresh it with --record-checks)" >&2
+    fi
+  fi
   rm -rf "$bld"
-  emcmake cmake -S "$src" -B "$bld" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  emcmake cmake "${seed[@]}" -S "$src" -B "$bld" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >"$bld.configure.log" 2>&1 ||
     { tail -n 40 "$bld.configure.log" >&2; return 1; }
+  [ $record -eq 0 ] || record_checks "$name" "$bld/CMakeCache.txt" "$key"
   cmake --build "$bld" -j"$jobs" >"$bld.build.log" 2>&1 || { tail -n 40 "$bld.build.log" >&2; return 1; }
   cmake --install "$bld" >"$bld.install.log" 2>&1 || { tail -n 40 "$bld.install.log" >&2; return 1; }
 }
@@ -209,7 +254,7 @@ build_bullet() {
   sed -i 's/^SUBDIRS( *BulletInverseDynamics BulletSoftBody BulletCollision BulletDynamics LinearMath Bullet3Common)/SUBDIRS(BulletCollision BulletDynamics LinearMath)/' \
     "$src/src/CMakeLists.txt"
   grep -q '^SUBDIRS(BulletCollision BulletDynamics LinearMath)' "$src/src/CMakeLists.txt"
-  cmake_build "$src" "$web/build-bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
+  cmake_build bullet "$src" "$web/build-bullet" -DUSE_DOUBLE_PRECISION=OFF -DBUILD_BULLET3=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_UNIT_TESTS=OFF \
     -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
     -DUSE_GLUT=OFF -DBUILD_EGL=OFF -DINSTALL_LIBS=ON
@@ -226,7 +271,7 @@ build_assimp() {
   rm -rf "$hostinc"; mkdir -p "$hostinc"
   cp -r /usr/include/stb /usr/include/utf8cpp "$hostinc/"
   # Assimp reports failed imports by throwing inside the library; without catching, a bad file would abort.
-  cmake_build "$src" "$web/build-assimp" \
+  cmake_build assimp "$src" "$web/build-assimp" \
     -DCMAKE_CXX_FLAGS="-fexceptions -I$hostinc -I$hostinc/utf8cpp" -DCMAKE_C_FLAGS="-I$hostinc" \
     -DASSIMP_BUILD_ALL_IMPORTERS_BY_DEFAULT=OFF -DASSIMP_BUILD_COLLADA_IMPORTER=ON -DASSIMP_BUILD_OBJ_IMPORTER=ON \
     -DASSIMP_BUILD_ALL_EXPORTERS_BY_DEFAULT=OFF -DASSIMP_NO_EXPORT=ON -DASSIMP_BUILD_TESTS=OFF \
@@ -237,21 +282,21 @@ build_assimp() {
 
 build_freetype() {
   local src; src="$(unpack freetype "$v_freetype")"
-  cmake_build "$src" "$web/build-freetype" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
+  cmake_build freetype "$src" "$web/build-freetype" -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
     -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
 }
 
 build_sdl2() {
   local src; src="$(unpack libsdl2 "$v_sdl2")"
-  cmake_build "$src" "$web/build-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+  cmake_build sdl2 "$src" "$web/build-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
     -DSDL_VIDEO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
     -DSDL_POWER=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
 }
 
 build_mixer() {
   local src; src="$(unpack libsdl2-mixer "$v_mixer")"
-  cmake_build "$src" "$web/build-mixer" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+  cmake_build mixer "$src" "$web/build-mixer" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
     -DSDL2MIXER_VORBIS="" -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF \
     -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
