@@ -38,7 +38,7 @@
 # - SDL2 is built with video, render, joystick, haptic, hidapi, sensor, power and threads off: audio, events,
 #   timers and files are what the game uses (windows and input are GLFW's).
 #
-# Linking all of them (tests/web/smoke/build.sh does it; -I also $PREFIX/include/{bullet,SDL2,freetype2}):
+# Linking all of them (packaging/web/Web.cmake does it; -I also $PREFIX/include/{bullet,SDL2,freetype2}):
 #   NODE_PATH=/usr/share/nodejs em++ -O2 -std=c++17 -fexceptions -I$PREFIX/include ... main.cpp -o page.js
 #     $PREFIX/lib/{libassimp.a,libminizip.a,libBulletDynamics.a,libBulletCollision.a,libLinearMath.a,
 #     libfreetype.a,libSDL2_mixer.a,libSDL2.a,libz.a}
