@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/Wireframe.h"
 #include "render/VertexAttributes.h"
 
 namespace {
@@ -158,7 +159,7 @@ void Mesh::draw() const {
         // the array enabled, so it is set again for each entry that needs it.
         if (entry->colorBuffer == 0) glVertexAttrib4f(attribute::Color, 1.0f, 1.0f, 1.0f, 1.0f);
         glBindVertexArray(entry->vertexArray);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(entry->drawCount), GL_UNSIGNED_INT, nullptr);
+        Wireframe::drawTriangles(entry->indices, entry->positions);
         glBindVertexArray(0);
     }
 }
@@ -173,7 +174,7 @@ void Mesh::drawSubset(const std::vector<std::vector<unsigned>>& indices, GLuint 
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices[e].size() * sizeof(unsigned)),
                      indices[e].data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices[e].size()), GL_UNSIGNED_INT, nullptr);
+        Wireframe::drawTriangles(indices[e], entry->positions);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry->indexBuffer);
         glBindVertexArray(0);
     }

@@ -1,6 +1,7 @@
 #include "render/ParticleSystem.h"
 
 #include "base/GameState.h"
+#include "platform/Wireframe.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 #include "render/VertexAttributes.h"
@@ -174,7 +175,7 @@ void ParticleSystem::update(const Camera& camera, const glm::vec3& point, bool s
     glVertexAttribDivisor(attribute::ParticleCentre, 1);
     glVertexAttribDivisor(attribute::ParticleColor, 1);
 
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    Wireframe::drawStripInstanced(4, count);
     lastDrawnCount = count;
 
     glDisableVertexAttribArray(6);

@@ -68,8 +68,10 @@ def is_failure(entry):
 
 
 class Browser:
-    def __init__(self, page_dir, width=1300, height=1000, missing=(), broken=(), allow_errors=False):
-        """`allow_errors`: a page expected to fail (a missing file) logs its failed request as an error."""
+    def __init__(self, page_dir, width=1300, height=1000, missing=(), broken=(), allow_errors=False,
+                 sound_needs_gesture=False):
+        """`allow_errors`: a page expected to fail (a missing file) logs its failed request as an error.
+        `sound_needs_gesture`: audio waits for the first gesture on the page, the default policy of desktop Chrome."""
         self.page_dir = page_dir
         self.size = (width, height)
         self.sent = {}
@@ -77,6 +79,9 @@ class Browser:
                                                    "sent": self.sent})
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=page_dir))
         self.allow_errors = allow_errors
+        self.flags = [f for f in CHROMIUM_FLAGS if not (sound_needs_gesture and f.startswith("--autoplay-policy="))]
+        if sound_needs_gesture:
+            self.flags.append("--autoplay-policy=document-user-activation-required")
         self.lines = []
         self.failed = None
         self.driver = None
@@ -87,7 +92,7 @@ class Browser:
         self.profile = tempfile.TemporaryDirectory(prefix="game-chromium-")
         options = webdriver.ChromeOptions()
         options.binary_location = "/usr/bin/chromium"
-        for flag in CHROMIUM_FLAGS + ["--window-size=%d,%d" % self.size, "--user-data-dir=" + self.profile.name]:
+        for flag in self.flags + ["--window-size=%d,%d" % self.size, "--user-data-dir=" + self.profile.name]:
             options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)

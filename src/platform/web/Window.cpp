@@ -3,6 +3,7 @@
 #include "platform/GL.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
+#include "platform/web/BrowserShortcuts.h"
 
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
@@ -49,6 +50,7 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
     glfwSetKeyCallback(handle, keyCallback);
     glfwSetScrollCallback(handle, scrollCallback);
     Keyboard::forget();
+    BrowserShortcuts::holdOff();
     glGetError();
 
     // Pointer lock only at a click on the canvas: the browser refuses it outside a gesture, and the request

@@ -1,0 +1,113 @@
+#!/usr/bin/python3
+"""Sound in the browser: silent at the start menu, the room's music audible from the Enter that starts the play.
+
+Usage: /usr/bin/python3 tests/web/run_audio.py PAGE_DIR SHOT.png [--expect-fail]
+Chromium runs with the default rule of browsers that a page's audio waits for the user's first gesture. SDL2
+plays through a Web Audio context that starts suspended; scripts/web-sdl2-audio-resume.js resumes it at the
+first key, click or touch. The page's sound output is tapped (an AnalyserNode on SDL2's output node, read by the
+page every few milliseconds). The run passes when, at the start menu, the context waits for a gesture and
+nothing sounds; Enter, the first gesture, starts the play, the context runs and the first room's music (an MP3
+decoded by the page's SDL2_mixer) is heard; and nothing on the console is an error (a sound that cannot be
+loaded is one). SHOT.png is the play picture.
+"""
+import sys
+import time
+
+from browser import Browser, Keys
+
+MENU_LIMIT_S = 180
+PLAY_LIMIT_S = 120
+# Seconds the output is listened to, at the menu and in play.
+LISTEN_S = 4
+# Peak sample value heard as sound: the music peaks near 0.5, silence is exactly 0.
+AUDIBLE = 0.02
+
+# Taps SDL2's output node and keeps the loudest sample and the number of reads that heard anything, from now on.
+TAP = """
+var sdl = Module['SDL2'];
+if (!sdl || !sdl.audioContext || !sdl.audio || !sdl.audio.scriptProcessorNode) return 'no SDL2 audio output';
+var context = sdl.audioContext;
+var tap = context.createAnalyser();
+tap.fftSize = 2048;
+sdl.audio.scriptProcessorNode.connect(tap);
+var samples = new Float32Array(tap.fftSize);
+window.heard = {peak: 0, loudReads: 0, reads: 0};
+window.listen = function () {
+  window.heard = {peak: 0, loudReads: 0, reads: 0};
+};
+setInterval(function () {
+  tap.getFloatTimeDomainData(samples);
+  var peak = 0;
+  for (var i = 0; i < samples.length; ++i) peak = Math.max(peak, Math.abs(samples[i]));
+  window.heard.reads += 1;
+  window.heard.peak = Math.max(window.heard.peak, peak);
+  if (peak > %f) window.heard.loudReads += 1;
+}, 20);
+return context.state;
+""" % AUDIBLE
+
+
+def run(page_dir, shot):
+    with Browser(page_dir, sound_needs_gesture=True) as page:
+        page.open()
+        if not page.wait_for(lambda: page.saw("start menu shown") and page.iterations() >= 3, MENU_LIMIT_S,
+                             "start menu"):
+            return False, page.lines
+        state = page.script(TAP)
+        page.lines.append("check: the audio context at the start menu is %s" % state)
+        if state != "suspended":
+            page.lines.append("the page's audio did not wait for a gesture (or has no SDL2 output)")
+            return False, page.lines
+        time.sleep(LISTEN_S)
+        menu = page.script("return window.heard;")
+        page.lines.append("check: at the menu, peak %.3f in %d reads" % (menu["peak"], menu["reads"]))
+
+        # Focus without a click: the key must be the gesture that lets the sound out.
+        page.script("Module.canvas.focus();")
+        page.press(Keys.ENTER, 0.5)
+        start = page.iterations()
+        if not page.wait_for(lambda: page.iterations() >= start + 5, PLAY_LIMIT_S, "frames of play"):
+            return False, page.lines
+        page.script("window.listen();")
+        time.sleep(LISTEN_S)
+        play = page.script("return window.heard;")
+        state = page.script("return Module.SDL2.audioContext.state;")
+        page.lines.append("check: after Enter the audio context is %s; peak %.3f, %d of %d reads audible"
+                          % (state, play["peak"], play["loudReads"], play["reads"]))
+        with open(shot, "wb") as out:
+            out.write(page.canvas_png())
+        if not page.settle():
+            return False, page.lines
+
+        passed = True
+        if menu["peak"] > 0.0:
+            page.lines.append("the start menu is not silent")
+            passed = False
+        if state != "running":
+            page.lines.append("Enter did not let the sound out")
+            passed = False
+        if play["peak"] < AUDIBLE or play["loudReads"] < 5:
+            page.lines.append("no music in play")
+            passed = False
+        return passed, page.lines
+
+
+def main():
+    args = sys.argv[1:]
+    expect_fail = "--expect-fail" in args
+    args = [a for a in args if a != "--expect-fail"]
+    if len(args) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    passed, lines = run(args[0], args[1])
+    for line in lines:
+        print(line)
+    if passed == expect_fail:
+        print("web audio: %s" % ("page passed but a failure was expected" if expect_fail else "FAILED"))
+        return 1
+    print("web audio: %s" % ("failed as expected" if expect_fail else "passed"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
