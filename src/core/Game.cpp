@@ -117,6 +117,8 @@ int Game::runStartUpStep() {
 }
 
 int Game::openWindow() {
+    openedWidth = state.screenWidth;
+    openedHeight = state.screenHeight;
     display = new Display("Tonalwayfarer", state.fullscreen, state.refreshRate);
     if (!display->opened) return 1;
     if (int status = text.create()) return status;
@@ -202,6 +204,7 @@ int Game::iterateLoop(void* game) {
 }
 
 bool Game::iterate() {
+    if (phase != Phase::Loading && phase != Phase::Over) followDrawableSize();
     switch (phase) {
     case Phase::Loading:
         return runStartUpStep() < 0;
@@ -218,6 +221,20 @@ bool Game::iterate() {
     }
     phase = Phase::Over;
     return false;
+}
+
+void Game::followDrawableSize() {
+    int width = 0, height = 0;
+    display->window.drawableSize(&width, &height);
+    // A hidden or minimised drawable has nothing to draw into: the last size stands.
+    if (width < 1 || height < 1 || (width == state.screenWidth && height == state.screenHeight)) return;
+    state.screenWidth = width;
+    state.screenHeight = height;
+    camera->aspectRatio = static_cast<float>(width) / static_cast<float>(height);
+    state.overlayScale = std::min(static_cast<float>(width) / static_cast<float>(openedWidth),
+                                  static_cast<float>(height) / static_cast<float>(openedHeight));
+    // The frame sets the viewport itself; the menu's passes draw into the one this leaves.
+    glViewport(0, 0, width, height);
 }
 
 bool Game::menuIteration() {

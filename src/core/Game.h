@@ -119,6 +119,9 @@ private:
     int loadOverlay();
     int prepareMenu();
 
+    /// Follows the drawable's size when it is not the one drawn last (a browser's canvas follows its page): the
+    /// viewport, the camera's aspect, the overlay's scale. A desktop window keeps its size; nothing changes there.
+    void followDrawableSize();
     /// The menu's pass of the loop; on Enter the rest of start-up.
     bool menuIteration();
     /// What start-up still owes once the menu confirmed the start: the shadow target, the music, blending.
@@ -182,6 +185,9 @@ private:
     ParticleSystem* particles = nullptr;  ///< owned
     StartMenu* menu = nullptr;            ///< owned while the menu shows
     int startUpStep = 0;  ///< the next start-up step to run
+    /// The window's size as opened: what the overlay and the text were laid out for.
+    int openedWidth = 0;
+    int openedHeight = 0;
     double lastFrameTime = 0.0;
     double pauseEnds = 0.0;  ///< the clock's time at which the bad-note pause is over
 
