@@ -220,7 +220,9 @@
   function download(name) {
     var entry = { loaded: 0, total: 0 };
     downloads.push(entry);
-    return fetch(name).then(function (response) {
+    // Asked of the server every time (it answers "not modified" cheaply): a cached script of one version with the
+    // wasm of another would fail in ways no message could explain.
+    return fetch(name, { cache: 'no-cache' }).then(function (response) {
       if (!response.ok) throw new DownloadError(name, response.status, response.statusText || 'error');
       entry.total = Number(response.headers.get('Content-Length')) || 0;
       var reader = response.body.getReader();
