@@ -1,6 +1,7 @@
 # The browser build: the whole of src/ for WebAssembly and WebGL 2, the platform files that differ taken from
 # src/platform/web in place of their desktop namesakes, written as one page into the build folder:
-# index.html, tonalwayfarer.js, .wasm and .data (res/ and shader/ preloaded into the page's file system).
+# index.html with its page.js, tonalwayfarer.js, .wasm and .data (res/ and shader/ preloaded into the page's file
+# system; page.js downloads them).
 # Configured by scripts/build-web.sh, which says where the wasm libraries and the generated data are:
 #   TW_WEB_PREFIX  the libraries of scripts/web-deps.sh (include/, lib/)
 #   TW_GAME_DATA   a desktop build's game folder, whose res/ the assets target made
@@ -42,10 +43,11 @@ foreach(src ${TW_SHADERS})
 endforeach()
 add_custom_target(shaders ALL DEPENDS ${TW_SHADER_COPIES})
 
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
-                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html
-                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html)
-add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.js
+                           ${CMAKE_BINARY_DIR}
+                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.js)
+add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js)
 
 # SDL2's Web Audio callback calls dynCall, which Emscripten 3.1.6 leaves out unless asked. Named in a file, since
 # CMake's link script would keep the escape of the `$` that the name begins with.

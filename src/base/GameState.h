@@ -14,11 +14,16 @@ class Channel;
 }
 
 struct GameState {
-    // Command-line settings: read once at start, never changed afterwards.
+    // Command-line settings: read once at start, never changed afterwards, except that screenWidth and
+    // screenHeight follow the drawable when it takes another size than the window was opened at (a browser's
+    // canvas follows its page; a desktop window keeps its size).
     int screenWidth = 1200;
     int screenHeight = 800;
     bool fullscreen = false;
     int refreshRate = 60;
+    /// The overlay's and the text's scale against the size the window was opened at, which they were laid out
+    /// for: 1 until the drawable takes another size, then that of the largest copy of the opened size that fits.
+    float overlayScale = 1.0f;
 
     // Texture-filter state; the pair is re-applied at every textured bind.
     GLenum minFilter = GL_LINEAR_MIPMAP_LINEAR;

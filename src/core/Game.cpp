@@ -14,6 +14,7 @@
 #include "core/Controls.h"
 #include "platform/Clock.h"
 #include "platform/Mouse.h"
+#include "platform/StartUpProgress.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"
@@ -66,9 +67,58 @@ bool windowSettingsUsable() {
     return true;
 }
 
+const Game::StartUpStep Game::StartUpSteps[] = {
+    {"Opening the window", &Game::openWindow},
+    {"Starting the sound", &Game::startSound},
+    {"Loading the lighting", &Game::loadLightingShader},
+    {"Building the intro room", &Game::buildIntroRoom},
+    {"Bringing in the rock band", &Game::constructRockRoom},
+    {"Building the rock stage", &Game::buildRockRoom},
+    {"Tuning the classical hall", &Game::constructClassicRoom},
+    {"Casting the shadows", &Game::prepareShadows},
+    {"Loading the overlay", &Game::loadOverlay},
+    {"Preparing the start menu", &Game::prepareMenu},
+};
+
+const int Game::StartUpStepCount = static_cast<int>(sizeof StartUpSteps / sizeof StartUpSteps[0]);
+
 int Game::startUp(int argc, char** argv) {
+    int status = beginStartUp(argc, argv);
+    while (status < 0 && phase == Phase::Loading) status = runStartUpStep();
+    return status;
+}
+
+int Game::beginStartUp(int argc, char** argv) {
     readCommandLine(argc, argv);
-    if (!windowSettingsUsable()) return 1;
+    startUpStep = 0;
+    if (!windowSettingsUsable()) {
+        phase = Phase::Over;
+        exitStatus = 1;
+        return exitStatus;
+    }
+    phase = Phase::Loading;
+    StartUpProgress::report(0, StartUpStepCount, StartUpSteps[0].what);
+    return -1;
+}
+
+int Game::runStartUpStep() {
+    if (phase != Phase::Loading || startUpStep >= StartUpStepCount) return -1;
+    const int status = (this->*StartUpSteps[startUpStep].run)();
+    if (status >= 0) {
+        phase = Phase::Over;
+        exitStatus = status;
+        return status;
+    }
+    ++startUpStep;
+    const bool done = startUpStep == StartUpStepCount;
+    if (done) phase = Phase::Menu;
+    StartUpProgress::report(startUpStep, StartUpStepCount, done ? nullptr : StartUpSteps[startUpStep].what);
+    return -1;
+}
+
+int Game::openWindow() {
+    openedWidth = state.screenWidth;
+    openedHeight = state.screenHeight;
     display = new Display("Tonalwayfarer", state.fullscreen, state.refreshRate);
     if (!display->opened) return 1;
     if (int status = text.create()) return status;
@@ -85,18 +135,43 @@ int Game::startUp(int argc, char** argv) {
     world->setGravity(btVector3(0, -10, 0));
     world->setInternalTickCallback(beforeWorldStep, this, true);
     world->setInternalTickCallback(afterWorldStep, this, false);
+    return -1;
+}
 
+int Game::startSound() {
     audio::openSystemWithSound(&state.audioSystem, "./res/sounds/collectNote.wav", audio::MODE_DEFAULT,
                                &state.collectSound);
+    return -1;
+}
 
+int Game::loadLightingShader() {
     lightingShader = new Shader("./shader/lightning");
+    return -1;
+}
+
+int Game::buildIntroRoom() {
     introRoom = new Simpleroom(world);
+    return -1;
+}
+
+int Game::constructRockRoom() {
     rockRoom = new Rockroom(world);
+    return -1;
+}
+
+int Game::buildRockRoom() {
     rockRoom->buildLevel(lightingShader);
     state.activeObjects = rockRoom->getObjects();
+    return -1;
+}
+
+int Game::constructClassicRoom() {
     classicRoom = new Classicroom(world);
     currentRoom = rockRoom;
+    return -1;
+}
 
+int Game::prepareShadows() {
     depthShader = new Shader("./shader/DepthRTT");
     light = new ShadowLight(LightDirection);
 
@@ -104,22 +179,35 @@ int Game::startUp(int argc, char** argv) {
     if (player->info->alive) player->syncPosition();
     camera->placeBehind(player->transform);
     Mouse::onWheel = scrollCallback;
+    return -1;
+}
 
+int Game::loadOverlay() {
     information = new GameInformation();
     information->loadResources();
     state.collectedNotes = 0;
     particles = new ParticleSystem();
     particles->initBuffers();
-
-    menu = new StartMenu();
-    phase = Phase::Menu;
     return -1;
 }
 
-bool Game::iterateLoop(void* game) { return static_cast<Game*>(game)->iterate(); }
+int Game::prepareMenu() {
+    menu = new StartMenu();
+    return -1;
+}
+
+int Game::iterateLoop(void* game) {
+    Game* running = static_cast<Game*>(game);
+    if (running->iterate()) return -1;
+    running->shutDown();
+    return running->exitStatus;
+}
 
 bool Game::iterate() {
+    if (phase != Phase::Loading && phase != Phase::Over) followDrawableSize();
     switch (phase) {
+    case Phase::Loading:
+        return runStartUpStep() < 0;
     case Phase::Menu:
         return menuIteration();
     case Phase::BadNotePause:
@@ -133,6 +221,20 @@ bool Game::iterate() {
     }
     phase = Phase::Over;
     return false;
+}
+
+void Game::followDrawableSize() {
+    int width = 0, height = 0;
+    display->window.drawableSize(&width, &height);
+    // A hidden or minimised drawable has nothing to draw into: the last size stands.
+    if (width < 1 || height < 1 || (width == state.screenWidth && height == state.screenHeight)) return;
+    state.screenWidth = width;
+    state.screenHeight = height;
+    camera->aspectRatio = static_cast<float>(width) / static_cast<float>(height);
+    state.overlayScale = std::min(static_cast<float>(width) / static_cast<float>(openedWidth),
+                                  static_cast<float>(height) / static_cast<float>(openedHeight));
+    // The frame sets the viewport itself; the menu's passes draw into the one this leaves.
+    glViewport(0, 0, width, height);
 }
 
 bool Game::menuIteration() {

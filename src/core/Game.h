@@ -35,9 +35,10 @@ bool windowSettingsUsable();
 
 class Game {
 public:
-    /// Where the main loop stands: each iteration shows a menu pass, waits out the bad-note pause or plays a
-    /// frame. Neither the menu nor the pause holds the loop up, so the window (or the page) stays responsive.
-    enum class Phase { Menu, Play, BadNotePause, Over };
+    /// Where the main loop stands: each iteration runs a start-up step, shows a menu pass, waits out the
+    /// bad-note pause or plays a frame. Nothing holds the loop up, so the window (or the page) stays responsive
+    /// and a page can show the start-up's progress.
+    enum class Phase { Loading, Menu, Play, BadNotePause, Over };
 
     Game() = default;
     Game(const Game&) = delete;
@@ -45,13 +46,19 @@ public:
     /// Releases whatever start-up made and shutDown has not released yet, the window last.
     ~Game();
 
-    /// Start-up up to the start menu, whose passes the loop then runs. Returns -1 to go on, otherwise the status
-    /// main is to return with.
+    /// The whole start-up at once, up to the start menu, whose passes the loop then runs (tests, the autopilot,
+    /// the benchmark). Returns -1 to go on, otherwise the status main is to return with.
     int startUp(int argc, char** argv);
+    /// Reads the command line and leaves the rest of start-up to the Loading phase, whose iterations run one
+    /// step each. Returns like startUp; on a failure the phase is Over with `exitStatus` set.
+    int beginStartUp(int argc, char** argv);
+    /// The next start-up step; the last one leaves the phase at Menu. Returns like startUp.
+    int runStartUpStep();
     /// One iteration of the main loop; false once the loop is over (`exitStatus` then says how it ended).
     bool iterate();
-    /// `iterate` of the Game that `game` points at, for the platform's loop driver.
-    static bool iterateLoop(void* game);
+    /// `iterate` of the Game that `game` points at, for the platform's loop driver: -1 to go on; once the loop
+    /// is over, shutdown in order and the status to end with (a browser's loop never returns to main).
+    static int iterateLoop(void* game);
     /// True while the frame loop is to run another frame.
     bool running() const;
     /// One frame of play, every pass in order.
@@ -61,7 +68,7 @@ public:
     /// Seconds until the bad-note pause ends, 0 when the game is not frozen.
     double badNotePauseLeft() const;
 
-    Phase phase = Phase::Menu;
+    Phase phase = Phase::Loading;
     int exitStatus = 0;
 
     Player* activePlayer() const;
@@ -93,6 +100,28 @@ public:
     void (*phaseDone)(const char* phase) = nullptr;
 
 private:
+    /// One step of start-up: -1 when it went well, otherwise the status the program ends with.
+    struct StartUpStep {
+        const char* what;  ///< in a player's words, for a page's progress bar
+        int (Game::*run)();
+    };
+    static const StartUpStep StartUpSteps[];
+    static const int StartUpStepCount;
+    // The steps, in start-up's fixed order.
+    int openWindow();
+    int startSound();
+    int loadLightingShader();
+    int buildIntroRoom();
+    int constructRockRoom();
+    int buildRockRoom();
+    int constructClassicRoom();
+    int prepareShadows();
+    int loadOverlay();
+    int prepareMenu();
+
+    /// Follows the drawable's size when it is not the one drawn last (a browser's canvas follows its page): the
+    /// viewport, the camera's aspect, the overlay's scale. A desktop window keeps its size; nothing changes there.
+    void followDrawableSize();
     /// The menu's pass of the loop; on Enter the rest of start-up.
     bool menuIteration();
     /// What start-up still owes once the menu confirmed the start: the shadow target, the music, blending.
@@ -155,6 +184,10 @@ private:
     Simpleroom* introRoom = nullptr;   ///< owned; built, never entered
     ParticleSystem* particles = nullptr;  ///< owned
     StartMenu* menu = nullptr;            ///< owned while the menu shows
+    int startUpStep = 0;  ///< the next start-up step to run
+    /// The window's size as opened: what the overlay and the text were laid out for.
+    int openedWidth = 0;
+    int openedHeight = 0;
     double lastFrameTime = 0.0;
     double pauseEnds = 0.0;  ///< the clock's time at which the bad-note pause is over
 

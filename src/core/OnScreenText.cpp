@@ -149,9 +149,11 @@ void OnScreenText::renderText(const std::string& text, float x, float y, float s
 void OnScreenText::drawOverlayText() {
     if (state.wireframe) Wireframe::show(false);
     if (face) FT_Set_Pixel_Sizes(face, 0, GlyphPixelHeight);
-    // One glyph pixel covers half a screen pixel, the viewport spanning two units per axis.
-    const float sx = static_cast<float>(1.0 / state.screenWidth);
-    const float sy = static_cast<float>(1.0 / state.screenHeight);
+    // One glyph pixel covers half a screen pixel, the viewport spanning two units per axis; on a drawable of
+    // another size than the window was opened at, it grows or shrinks with the overlay.
+    const double scale = state.overlayScale;
+    const float sx = static_cast<float>(scale / state.screenWidth);
+    const float sy = static_cast<float>(scale / state.screenHeight);
 
     if (state.showFps) {
         if (state.fpsSampleCount == FpsSampleCount) {

@@ -1,4 +1,4 @@
-// Program entry: find the game data, run start-up, the frame loop and shutdown.
+// Program entry: find the game data, run start-up, the frame loop and shutdown (the last two in the main loop).
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -69,13 +69,11 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         // Every way out leaves this block, so the game's destructor releases what it owns on each of them.
+        // Start-up runs as the loop's first iterations: a browser's page stays responsive meanwhile and shows
+        // the steps; a failed start ends the loop at its first iteration.
         Game game;
-        status = game.startUp(argc, argv);
-        if (status < 0) {
-            MainLoop::run(Game::iterateLoop, &game);
-            game.shutDown();
-            status = game.exitStatus;
-        }
+        game.beginStartUp(argc, argv);
+        status = MainLoop::run(Game::iterateLoop, &game);
     }
     Window::endPlatform();
     return status;

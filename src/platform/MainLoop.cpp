@@ -1,6 +1,8 @@
 #include "platform/MainLoop.h"
 
-void MainLoop::run(Iteration iteration, void* context, Pacing /*pacing*/) {
-    while (iteration(context)) {
+int MainLoop::run(Iteration iteration, void* context, Pacing /*pacing*/) {
+    int status = -1;
+    while ((status = iteration(context)) < 0) {
     }
+    return status;
 }

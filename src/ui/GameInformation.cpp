@@ -59,6 +59,10 @@ void GameInformation::drawElement(Mesh* mesh, Texture* texture, Shader* shader, 
 
 void GameInformation::drawItems(Camera& camera) {
     const glm::vec3 positionBefore = camera.enterOverlay();
+    // The cards and the counter belong to the top left corner: where the view is wider or taller than the
+    // overlay was laid out for, they move with the corner instead of staying in the middle part.
+    const glm::vec2 growth = camera.overlayGrowth();
+    transform.position = glm::vec3(-growth.x, growth.y, 0.0f);
 
     drawElement(itemRockMesh, state.rockItemCollected ? rockItemTexture : blankTexture, textureShader, camera,
                 OpaqueAlpha);
@@ -67,6 +71,7 @@ void GameInformation::drawItems(Camera& camera) {
     Texture* digit = bindNoteCounterTexture();
     drawElement(noteInformationMesh, digit, textureShader, camera, OpaqueAlpha);
 
+    transform.position = glm::vec3(0.0f);
     camera.leaveOverlay(positionBefore);
 }
 

@@ -5,10 +5,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+namespace {
+/// The overlay's units at the aspect it was laid out for (its models are made for this span).
+constexpr float OverlayHalfWidth = 10.0f;
+constexpr float OverlayHalfHeight = 7.0f;
+}  // namespace
+
 Camera::Camera(const glm::vec3& eye, float fieldOfView, float aspectRatio, float zNear, float zFar, float yaw,
                float pitch)
-    : eye(eye), fieldOfView(fieldOfView), aspectRatio(aspectRatio), zNear(zNear), zFar(zFar), yaw(yaw),
-      pitch(pitch) {}
+    : eye(eye), fieldOfView(fieldOfView), aspectRatio(aspectRatio), overlayAspect(aspectRatio), zNear(zNear),
+      zFar(zFar), yaw(yaw), pitch(pitch) {}
 
 glm::vec3& Camera::position() { return followMode ? eye : freePosition; }
 
@@ -50,7 +56,21 @@ glm::mat4 Camera::projection() const { return glm::perspective(fieldOfView, aspe
 
 glm::mat4 Camera::viewProjection() const { return projection() * view(); }
 
-glm::mat4 Camera::overlayProjection() const { return glm::ortho(-10.0f, 10.0f, -7.0f, 7.0f, zNear, zFar); }
+glm::vec2 Camera::overlayHalfExtents() const {
+    glm::vec2 half(OverlayHalfWidth, OverlayHalfHeight);
+    if (aspectRatio > overlayAspect)
+        half.x *= aspectRatio / overlayAspect;
+    else if (aspectRatio < overlayAspect)
+        half.y *= overlayAspect / aspectRatio;
+    return half;
+}
+
+glm::vec2 Camera::overlayGrowth() const { return overlayHalfExtents() - glm::vec2(OverlayHalfWidth, OverlayHalfHeight); }
+
+glm::mat4 Camera::overlayProjection() const {
+    const glm::vec2 half = overlayHalfExtents();
+    return glm::ortho(-half.x, half.x, -half.y, half.y, zNear, zFar);
+}
 
 void Camera::placeBehind(const Transform& target) {
     glm::vec3 facing = glm::normalize(target.getForward());

@@ -24,7 +24,14 @@ public:
     glm::mat4 view() const;
     glm::mat4 projection() const;
     glm::mat4 viewProjection() const;
+    /// The overlay's view spans -10..10 by -7..7 at overlayAspect; at another aspect it is widened along the
+    /// longer side instead of stretched, so that the overlay keeps its proportions and stays centred.
     glm::mat4 overlayProjection() const;
+    /// Half the width and height that the overlay's view spans at the current aspect.
+    glm::vec2 overlayHalfExtents() const;
+    /// How far each half of the overlay's view has grown beyond the span it was laid out for (0, 0 at
+    /// overlayAspect): what a corner-anchored element moves by to keep its corner.
+    glm::vec2 overlayGrowth() const;
 
     void placeBehind(const Transform& target);
     /// Per-frame chase; a target straight above or below the eye keeps the previous eye for this frame.
@@ -54,6 +61,8 @@ public:
     glm::vec3 freePosition{2.0f, 5.0f, 2.0f};
     float fieldOfView;
     float aspectRatio;
+    /// The aspect the overlay was laid out for: the one the camera was made with, the window's at start.
+    float overlayAspect;
     float zNear;
     float zFar;
     float yaw;

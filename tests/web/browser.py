@@ -7,8 +7,9 @@ Run with Debian's /usr/bin/python3, whose selenium drives Debian's chromium thro
         browser.open("index.html")
         if not browser.wait_for(lambda: browser.saw("start menu shown"), 60, "start menu"): ...
 
-The server can be told to fail files (`missing`: answered 404, `broken`: answered 500), so the page's error
-messages can be tested with the same folder. Every wait is bounded; a console line that is an uncaught error
+The server can be told to fail files (`missing`: answered 404, `broken`: answered 500, `damaged`: byte ranges
+sent as zeros), so the page's error messages can be tested with the same folder; `serve` changes that between
+two pages opened in one browser. Every wait is bounded; a console line that is an uncaught error
 or an abort ends a wait at once and stays in `failed`.
 """
 import functools
@@ -42,6 +43,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}
     missing = frozenset()
     broken = frozenset()
+    damaged = {}  # name -> [(start, end)]: those bytes are sent as zeros
     sent = None  # the bytes of every file sent, by name (the page's transfer size)
 
     def do_GET(self):
@@ -55,7 +57,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if self.sent is not None and os.path.isfile(path):
             self.sent[name] = os.path.getsize(path)
+        if name in self.damaged:
+            with open(path, "rb") as original:
+                body = bytearray(original.read())
+            for start, end in self.damaged[name]:
+                body[start:end] = bytes(end - start)
+            self.send_response(200)
+            self.send_header("Content-Type", self.guess_type(path))
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+            return
         super().do_GET()
+
+    def end_headers(self):
+        # Every page opened asks again: a file cached from an earlier open would hide the failure asked for.
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
 
     def log_message(self, *args):
         pass
@@ -75,9 +93,10 @@ class Browser:
         self.page_dir = page_dir
         self.size = (width, height)
         self.sent = {}
-        handler = type("PageHandler", (Handler,), {"missing": frozenset(missing), "broken": frozenset(broken),
-                                                   "sent": self.sent})
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(handler, directory=page_dir))
+        self.handler = type("PageHandler", (Handler,), {"sent": self.sent})
+        self.serve(missing, broken)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                                      functools.partial(self.handler, directory=page_dir))
         self.allow_errors = allow_errors
         self.flags = [f for f in CHROMIUM_FLAGS if not (sound_needs_gesture and f.startswith("--autoplay-policy="))]
         if sound_needs_gesture:
@@ -106,6 +125,21 @@ class Browser:
             self.server.shutdown()
             self.profile.cleanup()
 
+    def serve(self, missing=(), broken=(), damaged=None):
+        """What the server fails from now on (see the module's comment)."""
+        self.handler.missing = frozenset(missing)
+        self.handler.broken = frozenset(broken)
+        self.handler.damaged = dict(damaged or {})
+
+    def before_page_scripts(self, source):
+        """Runs `source` in every page opened from now on, before the page's own scripts."""
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": source})
+
+    def emulate_window(self, width, height, pixel_ratio=1.0):
+        """The page's window as `width` x `height` CSS pixels at `pixel_ratio` device pixels each."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": pixel_ratio, "mobile": False})
+
     def url(self, page="index.html"):
         return "http://127.0.0.1:%d/%s" % (self.server.server_address[1], page)
 
@@ -126,6 +160,17 @@ class Browser:
 
     def iterations(self):
         return self.script("return (window.Module && Module.iterations) || 0;")
+
+    def page(self, field):
+        """A field of the page's own record (packaging/web/page.js): state, failure, message, timings..."""
+        return self.script("return window.tonalwayfarerPage ? tonalwayfarerPage[arguments[0]] : null;", field)
+
+    def wait_for_menu(self, limit_s, frames=3):
+        """True once the start-up is over and the menu has been drawn for `frames` iterations."""
+        if not self.wait_for(lambda: self.page("state") == "playing", limit_s, "start menu"):
+            return False
+        start = self.iterations()
+        return self.wait_for(lambda: self.iterations() >= start + frames, 30, "menu frames")
 
     def wait_for(self, condition, limit_s, what):
         """True once `condition` holds; False at a console failure or after `limit_s` (noted in the lines)."""

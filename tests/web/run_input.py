@@ -4,7 +4,7 @@
 Usage: /usr/bin/python3 tests/web/run_input.py PAGE_DIR SHOT.png [--expect-fail]
 The run passes when
 - the browser's default action is held off for the game's keys that have one (F1 help, F3 search, F5 reload,
-  F6 address bar, Space scrolling; src/platform/web/BrowserShortcuts.cpp): their keydown events come out
+  F6 address bar, Space scrolling; packaging/web/page.js): their keydown events come out
   default-prevented, while a key the game leaves alone (F7) does not;
 - the free camera (key 2) stands still while the mouse rests, though the pointer rests away from the canvas's
   corner (Emscripten's GLFW cannot recentre the cursor; src/platform/web/Mouse.cpp counts movement itself);

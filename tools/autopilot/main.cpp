@@ -171,7 +171,10 @@ void reportResult(const Autopilot& autopilot, bool won) {
     std::fflush(stdout);
 }
 
-bool iteratePlay(void* context) {
+/// What an iteration returns while the loop is to go on.
+constexpr int GoOn = -1;
+
+int iteratePlay(void* context) {
     Run& run = *static_cast<Run*>(context);
     const Options& options = *run.options;
     Game& game = *run.game;
@@ -180,36 +183,36 @@ bool iteratePlay(void* context) {
     case Run::Stage::Menu:
         if (!passMenu(game)) {
             run.status = game.exitStatus ? game.exitStatus : 1;
-            return false;
+            return run.status;
         }
         beginPlay(run);
         run.stage = Run::Stage::Play;
-        return true;
+        return GoOn;
     case Run::Stage::Play: {
         if (autopilot.frameNumber < options.frameLimit && game.running() &&
             (autopilot.step() || (options.keepPlaying && state.gameWon)))
-            return true;
+            return GoOn;
         autopilot.end();
         const bool won = state.gameWon;
         reportResult(autopilot, won);
         run.status = won ? 0 : 1;
         // A recording ends on the game-won screen, not on the last move before it.
-        if (!won || !game.phaseDone) return false;
+        if (!won || !game.phaseDone) return run.status;
         run.stage = Run::Stage::WonScreen;
         run.wonScreenFramesLeft = WonScreenShots * options.every;
-        return true;
+        return GoOn;
     }
     case Run::Stage::WonScreen:
-        if (run.wonScreenFramesLeft-- <= 0 || !game.running()) return false;
+        if (run.wonScreenFramesLeft-- <= 0 || !game.running()) return run.status;
         autopilot.step();
-        return true;
+        return GoOn;
     case Run::Stage::View:
         break;
     }
-    return false;
+    return run.status;
 }
 
-bool iterateView(void* context) {
+int iterateView(void* context) {
     Run& run = *static_cast<Run*>(context);
     const Options& options = *run.options;
     const FixedView& view = *options.view;
@@ -221,7 +224,7 @@ bool iterateView(void* context) {
             saved = menuShotSaved;
         } else if (playing) {
             run.stage = Run::Stage::View;
-            return true;
+            return GoOn;
         }
     } else {
         saved = view.draw(*run.game, options.viewShot);
@@ -229,7 +232,7 @@ bool iterateView(void* context) {
     std::printf("view %s %s %s\n", view.name, saved ? "written to" : "NOT written to", options.viewShot.c_str());
     std::fflush(stdout);
     run.status = saved ? 0 : 1;
-    return false;
+    return run.status;
 }
 
 }  // namespace

@@ -3,17 +3,18 @@
 #include "platform/GL.h"
 #include "platform/Keyboard.h"
 #include "platform/Mouse.h"
-#include "platform/web/BrowserShortcuts.h"
 
 #include <GLFW/glfw3.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <cstdio>
 
 // The page's canvas through Emscripten's GLFW, with a WebGL 2 context. What differs from the desktop: there is
 // no loader to initialise, the browser paces frames itself (no swap interval, no waiting for events, which
-// would block the page), and the cursor is captured by a click on the canvas, since a browser grants pointer
-// lock only to a user gesture.
+// would block the page), the cursor is captured by a click on the canvas, since a browser grants pointer lock
+// only to a user gesture, and the drawable is the canvas's drawing buffer, whose size the page sets to follow
+// the browser's window (the game follows it in turn).
 
 namespace {
 Window* opened = nullptr;  ///< not owned: whoever opened it
@@ -42,6 +43,8 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
     (void)fullscreen;
     handle = glfwCreateWindow(width, height, title, nullptr, nullptr);
     if (!handle) {
+        // GLFW says nothing here; the page tells the player in its own words.
+        std::fputs("Tonalwayfarer: the browser gave no WebGL 2 context\n", stderr);
         glfwTerminate();
         return false;
     }
@@ -50,7 +53,6 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
     glfwSetKeyCallback(handle, keyCallback);
     glfwSetScrollCallback(handle, scrollCallback);
     Keyboard::forget();
-    BrowserShortcuts::holdOff();
     glGetError();
 
     // Pointer lock only at a click on the canvas: the browser refuses it outside a gesture, and the request
@@ -61,6 +63,8 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
             var request = canvas.requestPointerLock();
             if (request && request.catch) request.catch(function() {});
         });
+        // GLFW gave the canvas the size asked for; the page sizes it to its window again (Module.fitCanvas).
+        if (Module['fitCanvas']) Module['fitCanvas']();
     });
     return true;
 }
@@ -83,7 +87,11 @@ void Window::cancelClose() { glfwSetWindowShouldClose(handle, GLFW_FALSE); }
 
 bool Window::focused() const { return EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) == 1; }
 
-void Window::drawableSize(int* width, int* height) const { glfwGetFramebufferSize(handle, width, height); }
+void Window::drawableSize(int* width, int* height) const {
+    // GLFW's framebuffer size stays the one asked for at creation: the canvas itself says what is drawn.
+    if (emscripten_get_canvas_element_size("#canvas", width, height) != EMSCRIPTEN_RESULT_SUCCESS)
+        glfwGetFramebufferSize(handle, width, height);
+}
 
 Window* Window::current() { return opened; }
 
@@ -95,4 +103,8 @@ void Window::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int acti
     if (action == GLFW_RELEASE) Keyboard::release(key);
 }
 
-void Window::scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) { Mouse::wheel(yOffset); }
+void Window::scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) {
+    // Emscripten's GLFW hands on the wheel event's deltaY as it is: pixels, lines or pages by the browser's
+    // choice, positive downwards. The desktop's offset is notches, positive upwards: one event, one notch.
+    if (yOffset != 0.0) Mouse::wheel(yOffset > 0.0 ? -1.0 : 1.0);
+}

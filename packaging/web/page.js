@@ -1,0 +1,303 @@
+// The game's page: checks that the browser can draw the game, downloads it with a bar of the bytes that have
+// arrived, shows the game's start-up steps, keeps the canvas at the window's size, keeps the game's keys from the
+// browser, and says in a player's words how the game ended or why it could not run. The game's side of it is in
+// src/platform/web: it calls Module.fitCanvas, Module.startUpProgress and Module.gameEnded.
+//
+// The page downloads the game's files itself, rather than leaving that to Emscripten's loader, so that a failed
+// download is told with the server's own answer and every byte counts in one bar. Tests read `tonalwayfarerPage`.
+'use strict';
+(function () {
+  var Files = { script: 'tonalwayfarer.js', wasm: 'tonalwayfarer.wasm', data: 'tonalwayfarer.data' };
+  // The largest drawing buffer, each side: past full HD a software renderer slows down more than the picture gains.
+  var MaxDrawnWidth = 1920, MaxDrawnHeight = 1080;
+  // The keys the game reads (src/platform/Keys.h) and the F keys between them, by the DOM's names: the browser's
+  // own uses of them (reload, find, help, scrolling, pressing a focused button) would take them from the game.
+  // Escape is left to the browser, which leaves full screen and pointer lock with it.
+  var GameKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'Space', 'Enter', 'NumpadEnter',
+                          'KeyW', 'KeyA', 'KeyS', 'KeyD', 'KeyR', 'Digit1', 'Digit2']);
+  // Lines of the game's error stream kept for the message when it ends on an error.
+  var KeptErrorLines = 3;
+
+  var canvas = document.getElementById('canvas');
+  var panel = document.getElementById('panel');
+  var statusLine = document.getElementById('status');
+  var progress = document.getElementById('progress');
+  var detail = document.getElementById('detail');
+  var message = document.getElementById('message');
+  var again = document.getElementById('again');
+  var fullscreenButton = document.getElementById('fullscreen');
+
+  /// What the page shows, for tests and for a curious reader of the console: `state` runs checking,
+  /// downloading, starting, playing, and then ended or failed (`failure` then says why).
+  var page = window.tonalwayfarerPage = {
+    state: 'checking', failure: '', message: '', bytes: [0, 0], drawnSize: [0, 0],
+    timings: { downloads: 0, runtime: 0, menu: 0, steps: [] }
+  };
+  var errorLines = [];
+  var currentStep = null;
+
+  function seconds(ms) { return Math.round(ms) / 1000; }
+  function megabytes(bytes) { return (bytes / 1048576).toFixed(1); }
+
+  function show(state, status) {
+    page.state = state;
+    panel.hidden = false;
+    statusLine.textContent = status;
+  }
+
+  function finish(state, status, text, button) {
+    show(state, status);
+    page.message = text;
+    progress.hidden = true;
+    detail.textContent = '';
+    message.textContent = text;
+    message.hidden = !text;
+    again.textContent = button;
+    again.hidden = false;
+    again.focus();
+    fullscreenButton.hidden = true;
+    if (document.pointerLockElement && document.exitPointerLock) document.exitPointerLock();
+    // A game that cannot go on must not keep drawing into a context it lost or stepping a broken world.
+    if (window.Module && Module.pauseMainLoop) Module.pauseMainLoop();
+  }
+
+  var FailureHeadings = { download: 'The game could not be loaded.', 'no-webgl2': 'The game cannot run here.' };
+
+  /// The first failure is the one the player is told about; what follows from it is not news.
+  function fail(kind, text) {
+    if (page.state === 'failed' || page.state === 'ended') return;
+    page.failure = kind;
+    console.log('Tonalwayfarer page: ' + kind + ': ' + text);
+    finish('failed', FailureHeadings[kind] || 'The game stopped.', text, 'Try again');
+  }
+
+  again.addEventListener('click', function () { location.reload(); });
+
+  // ---- The canvas follows the window ----
+
+  function fitCanvas() {
+    var ratio = window.devicePixelRatio || 1;
+    var width = Math.round((canvas.clientWidth || window.innerWidth) * ratio);
+    var height = Math.round((canvas.clientHeight || window.innerHeight) * ratio);
+    var scale = Math.min(1, MaxDrawnWidth / width, MaxDrawnHeight / height);
+    width = Math.max(1, Math.floor(width * scale));
+    height = Math.max(1, Math.floor(height * scale));
+    // Setting a side clears the picture, even to the same value: only a real change is worth that.
+    if (canvas.width !== width) canvas.width = width;
+    if (canvas.height !== height) canvas.height = height;
+    page.drawnSize = [width, height];
+  }
+  window.addEventListener('resize', fitCanvas);
+  fitCanvas();
+
+  // The browser grants full screen only to a gesture, hence a button; Escape leaves it.
+  var root = document.documentElement;
+  var requestFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
+  var exitFullscreen = document.exitFullscreen || document.webkitExitFullscreen;
+  function fullscreenElement() { return document.fullscreenElement || document.webkitFullscreenElement || null; }
+  function showFullscreenState() {
+    fullscreenButton.textContent = fullscreenElement() ? 'Leave full screen' : 'Full screen';
+    fitCanvas();
+  }
+  if (requestFullscreen && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
+    fullscreenButton.hidden = false;
+    fullscreenButton.addEventListener('click', function () {
+      var request = fullscreenElement() ? exitFullscreen.call(document) : requestFullscreen.call(root);
+      if (request && request.catch) request.catch(function () {});
+      // Keys go on reaching the game, not the button.
+      fullscreenButton.blur();
+      canvas.focus();
+    });
+    document.addEventListener('fullscreenchange', showFullscreenState);
+    document.addEventListener('webkitfullscreenchange', showFullscreenState);
+  }
+
+  // ---- Keys, wheel and context ----
+
+  function guardKey(event) {
+    if (page.state !== 'starting' && page.state !== 'playing') return;
+    // The browser's shortcuts with a modifier stay the player's.
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if (event.code === 'Escape') {
+      // Escape that leaves full screen or the pointer lock is the browser's alone: it does not end the game.
+      if (fullscreenElement() || document.pointerLockElement) event.stopImmediatePropagation();
+      return;
+    }
+    if (GameKeys.has(event.code)) event.preventDefault();
+  }
+  // Capturing at the window and registered before the game's own listeners, so they run first.
+  ['keydown', 'keyup', 'keypress'].forEach(function (type) { window.addEventListener(type, guardKey, true); });
+  // The wheel zooms the free camera; over the canvas it must not scroll the page.
+  canvas.addEventListener('wheel', function (event) { event.preventDefault(); }, { passive: false });
+  canvas.addEventListener('click', function () { canvas.focus(); });
+
+  canvas.addEventListener('webglcontextlost', function () {
+    fail('context-lost', 'The graphics stopped working: the browser took the game\'s drawing (WebGL) context away, ' +
+         'as it does when the graphics driver restarts or too many pages draw at once. Reload the page to play again.');
+  });
+
+  // ---- The game's own end ----
+
+  function crash(what) {
+    fail('crash', 'The game stopped on an internal error (' + String(what).slice(0, 200) + '). ' +
+         'Reloading the page starts it again.');
+  }
+  window.addEventListener('error', function (event) {
+    if (page.state === 'starting' || page.state === 'playing') crash(event.message || 'an uncaught error');
+  });
+  window.addEventListener('unhandledrejection', function (event) {
+    if (page.state === 'starting' || page.state === 'playing') crash(event.reason || 'an uncaught error');
+  });
+
+  var NoWebGL2 = 'This game draws with WebGL 2, which this browser does not offer or has switched off. ' +
+                 'A current Firefox, Chrome, Edge or Safari, with hardware acceleration on, runs it.';
+
+  function gameEnded(status) {
+    if (status === 0) {
+      finish('ended', 'The game has ended.', 'Thanks for playing.', 'Play again');
+      return;
+    }
+    if (!Module.ctx) {
+      fail('no-webgl2', NoWebGL2);
+      return;
+    }
+    var words = errorLines.length ? errorLines[errorLines.length - 1] : 'it gave no reason';
+    fail('exit', 'The game could not go on: ' + words + ' (status ' + status + ').');
+  }
+
+  function startUpProgress(done, total, next) {
+    var now = performance.now();
+    if (currentStep) page.timings.steps.push([currentStep.what, seconds(now - currentStep.since)]);
+    currentStep = next ? { what: next, since: now } : null;
+    progress.hidden = false;
+    progress.max = total;
+    progress.value = done;
+    if (next) {
+      statusLine.textContent = next + '…';
+      detail.textContent = 'Step ' + (done + 1) + ' of ' + total;
+      return;
+    }
+    // The menu's first picture is drawn in the very next frame.
+    page.timings.menu = seconds(now);
+    page.state = 'playing';
+    panel.hidden = true;
+    canvas.focus();
+    console.log('Tonalwayfarer page: start menu after ' + page.timings.menu + ' s (downloads done at ' +
+                page.timings.downloads + ' s, the game running at ' + page.timings.runtime + ' s; steps: ' +
+                page.timings.steps.map(function (step) { return step[0] + ' ' + step[1] + ' s'; }).join(', ') + ')');
+  }
+
+  // ---- Loading ----
+
+  function DownloadError(name, status, text) {
+    this.name = name;
+    this.status = status;
+    this.text = text;
+  }
+
+  function downloadFailure(error) {
+    if (!(error instanceof DownloadError)) return 'The game could not be downloaded (' + error + '). Please try again.';
+    if (error.status === 0) {
+      return 'The connection broke off while downloading the game (' + error.name + '). ' +
+             'Please check the connection and try again.';
+    }
+    return 'The game could not be downloaded: the server answered "' + error.status + ' ' + error.text + '" for ' +
+           error.name + '. ' + (error.status >= 500 ? 'The server has a problem; please try again in a while.'
+                                                    : 'The page is incomplete on this server.');
+  }
+
+  var downloads = [];
+  function showDownloads() {
+    var loaded = 0, total = 0;
+    downloads.forEach(function (entry) { loaded += entry.loaded; total += entry.total || entry.loaded; });
+    page.bytes = [loaded, total];
+    progress.max = total || 1;
+    progress.value = loaded;
+    detail.textContent = megabytes(loaded) + ' of ' + megabytes(total) + ' MB';
+  }
+
+  /// The whole file as an ArrayBuffer, counting its bytes as they arrive.
+  function download(name) {
+    var entry = { loaded: 0, total: 0 };
+    downloads.push(entry);
+    // Asked of the server every time (it answers "not modified" cheaply): a cached script of one version with the
+    // wasm of another would fail in ways no message could explain.
+    return fetch(name, { cache: 'no-cache' }).then(function (response) {
+      if (!response.ok) throw new DownloadError(name, response.status, response.statusText || 'error');
+      entry.total = Number(response.headers.get('Content-Length')) || 0;
+      var reader = response.body.getReader();
+      var chunks = [];
+      function more() {
+        return reader.read().then(function (read) {
+          if (read.done) return;
+          chunks.push(read.value);
+          entry.loaded += read.value.length;
+          showDownloads();
+          return more();
+        });
+      }
+      return more().then(function () {
+        if (entry.total && entry.loaded !== entry.total) throw new DownloadError(name, 0, 'incomplete');
+        var whole = new Uint8Array(entry.loaded), at = 0;
+        chunks.forEach(function (chunk) { whole.set(chunk, at); at += chunk.length; });
+        return whole.buffer;
+      });
+    }).catch(function (error) {
+      throw error instanceof DownloadError ? error : new DownloadError(name, 0, String(error));
+    });
+  }
+
+  function hasWebGL2() {
+    try {
+      var context = window.WebGL2RenderingContext && document.createElement('canvas').getContext('webgl2');
+      if (!context) return false;
+      var loser = context.getExtension('WEBGL_lose_context');
+      if (loser) loser.loseContext();
+      return true;
+    } catch (error) {
+      return false;
+    }
+  }
+
+  function run(script, wasm, data) {
+    show('starting', 'Starting the game…');
+    progress.removeAttribute('value');
+    detail.textContent = '';
+    window.Module = {
+      canvas: canvas,
+      wasmBinary: wasm,
+      getPreloadedPackage: function () { return data; },
+      print: function (text) { console.log(text); },
+      printErr: function (text) {
+        console.error(text);
+        errorLines.push(text);
+        if (errorLines.length > KeptErrorLines) errorLines.shift();
+      },
+      onAbort: crash,
+      onRuntimeInitialized: function () { page.timings.runtime = seconds(performance.now()); },
+      setStatus: function () {},
+      fitCanvas: fitCanvas,
+      startUpProgress: startUpProgress,
+      gameEnded: gameEnded,
+      iterations: 0
+    };
+    var element = document.createElement('script');
+    element.src = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+    element.onerror = function () { fail('script', 'The game\'s program could not be started. Please try again.'); };
+    document.body.appendChild(element);
+  }
+
+  if (!hasWebGL2()) {
+    fail('no-webgl2', NoWebGL2);
+    return;
+  }
+  show('downloading', 'Downloading the game…');
+  Promise.all([download(Files.script).then(function (buffer) { return new TextDecoder().decode(buffer); }),
+               download(Files.wasm), download(Files.data)])
+    .then(function (files) {
+      page.timings.downloads = seconds(performance.now());
+      run(files[0], files[1], files[2]);
+    }, function (error) {
+      fail('download', downloadFailure(error));
+    });
+})();

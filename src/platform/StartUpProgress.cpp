@@ -1,0 +1,3 @@
+#include "platform/StartUpProgress.h"
+
+void StartUpProgress::report(int /*done*/, int /*total*/, const char* /*next*/) {}

@@ -1,0 +1,134 @@
+#!/usr/bin/python3
+"""The canvas follows the page's window, and the game follows the canvas, in headless Chromium.
+
+At each window (CSS size and device pixel ratio, set through the browser's device emulation) the canvas's drawing
+buffer must be the CSS size times the ratio, scaled down to at most 1920 x 1080 keeping the aspect; the game's
+viewport must cover the whole buffer; and the start menu's picture, which the game keeps at its own proportions
+(3:2) in the middle of any window, must be 3:2 in the picture and not stretched to the window. Then, in play, the
+item cards must sit in the picture's top left corner at the wide and at the tall window, not in a middle part.
+
+Usage: /usr/bin/python3 tests/web/run_canvas.py PAGE_DIR SHOT.png [--expect-fail]
+SHOT.png is the play picture at the wide window; SHOT-tall.png beside it the one at the tall window.
+--expect-fail turns the verdict round.
+"""
+import subprocess
+import sys
+
+from browser import Browser, Keys
+
+MENU_LIMIT_S = 180
+FRAME_LIMIT_S = 60
+MAX_DRAWN = (1920, 1080)
+# (CSS width, CSS height, device pixel ratio): wide, tall, and one whose device pixels pass the cap.
+WINDOWS = [(1600, 700, 1.0), (800, 1000, 1.0), (1600, 700, 2.0)]
+# The menu's picture is 3:2 (the window size the game was laid out for, 1200 x 800); the clear colour around it.
+MENU_ASPECT = 1.5
+MENU_SURROUND = (120, 120, 120)
+# The overlay is laid out in units of 1/14 of the height (1/20 of the width on a taller window); the first item
+# card spans 0.5 to 1.9 units from the top left corner and shows white until its item is collected.
+CARD_CENTRE_UNITS = 1.2
+
+
+def expected_buffer(width, height, ratio):
+    drawn_w, drawn_h = round(width * ratio), round(height * ratio)
+    scale = min(1.0, MAX_DRAWN[0] / drawn_w, MAX_DRAWN[1] / drawn_h)
+    return int(drawn_w * scale), int(drawn_h * scale)
+
+
+def canvas_pixels(page):
+    """The canvas as shown (the drawing buffer, scaled to the CSS size times the ratio), as (width, height, RGB
+    bytes, PNG). Read from the screen: the drawing buffer itself is cleared once shown."""
+    data = page.canvas_png()
+    size = subprocess.run(["identify", "-format", "%w %h", "png:-"], input=data, capture_output=True,
+                          check=True).stdout.split()
+    pixels = subprocess.run(["convert", "png:-", "-depth", "8", "rgb:-"], input=data, capture_output=True,
+                            check=True).stdout
+    return int(size[0]), int(size[1]), pixels, data
+
+
+def menu_box(width, height, pixels):
+    """The width and height of what is not the menu's surround, along the middle row and column."""
+    def differs(x, y):
+        i = 3 * (y * width + x)
+        return any(abs(pixels[i + c] - MENU_SURROUND[c]) > 6 for c in range(3))
+    columns = [x for x in range(width) if differs(x, height // 2)]
+    rows = [y for y in range(height) if differs(width // 2, y)]
+    if not columns or not rows:
+        return 0, 0
+    return columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
+
+
+def check_window(page, window):
+    css_w, css_h, ratio = window
+    page.emulate_window(css_w, css_h, ratio)
+    want = expected_buffer(css_w, css_h, ratio)
+    follows = ("var c = document.getElementById('canvas'), v = Module.ctx.getParameter(Module.ctx.VIEWPORT);"
+               "return [c.width, c.height, v[2], v[3], c.clientWidth, c.clientHeight];")
+    start = page.iterations()
+    # The game follows at its next iteration; a few more make sure the picture is drawn at the new size.
+    if not page.wait_for(lambda: page.iterations() >= start + 5 and page.script(follows)[:4] == [*want, *want],
+                         FRAME_LIMIT_S, "the canvas at %s" % (window,)):
+        page.lines.append("at %s: canvas, viewport, CSS size %s; wanted %s" % (window, page.script(follows), want))
+        return False
+    width, height, pixels, _ = canvas_pixels(page)
+    box_w, box_h = menu_box(width, height, pixels)
+    aspect = box_w / box_h if box_h else 0
+    page.lines.append("check: window %s: drawing buffer and viewport %dx%d (wanted); shown %dx%d, the menu's "
+                      "picture %dx%d of it, aspect %.3f" % (window, want[0], want[1], width, height, box_w, box_h,
+                                                            aspect))
+    # The picture fills the canvas along its tighter side, in its own proportions.
+    fills = box_w >= width - 3 or box_h >= height - 3
+    return fills and abs(aspect - MENU_ASPECT) < 0.02
+
+
+def card_in_corner(page, window, shot):
+    """In play, the first item card's centre is white, measured from the picture's top left corner."""
+    css_w, css_h, ratio = window
+    page.emulate_window(css_w, css_h, ratio)
+    start = page.iterations()
+    if not page.wait_for(lambda: page.iterations() >= start + 10, FRAME_LIMIT_S, "play frames at %s" % (window,)):
+        return False
+    width, height, pixels, png = canvas_pixels(page)
+    with open(shot, "wb") as out:
+        out.write(png)
+    unit = min(width / 20.0, height / 14.0)
+    x = y = int(CARD_CENTRE_UNITS * unit)
+    i = 3 * (y * width + x)
+    colour = tuple(pixels[i:i + 3])
+    page.lines.append("check: play at %s: %dx%d, the card's centre (%d, %d) is %s" % (window, width, height, x, y, colour))
+    return all(c > 230 for c in colour)
+
+
+def run(page_dir, shot):
+    with Browser(page_dir) as page:
+        page.open()
+        if not page.wait_for_menu(MENU_LIMIT_S):
+            return False, page.lines
+        checks = [check_window(page, window) for window in WINDOWS]
+        page.driver.find_element("id", "canvas").click()
+        page.press(Keys.ENTER, 0.5)
+        checks.append(card_in_corner(page, WINDOWS[0], shot))
+        checks.append(card_in_corner(page, WINDOWS[1], shot.replace(".png", "-tall.png")))
+        page.lines.append("checks: %s" % checks)
+        return all(checks) and page.settle(), page.lines
+
+
+def main():
+    args = sys.argv[1:]
+    expect_fail = "--expect-fail" in args
+    args = [a for a in args if a != "--expect-fail"]
+    if len(args) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    passed, lines = run(args[0], args[1])
+    for line in lines:
+        print(line)
+    if passed == expect_fail:
+        print("web canvas: %s" % ("page passed but a failure was expected" if expect_fail else "FAILED"))
+        return 1
+    print("web canvas: %s" % ("failed as expected" if expect_fail else "passed"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
