@@ -1,5 +1,6 @@
 #pragma once
-// The whole run of the game: start-up in its fixed order, one frame per call, shutdown in its fixed order.
+// The whole run of the game: start-up in its fixed order (GameStartUp.cpp), one frame per call, shutdown in its
+// fixed order.
 // Owns the display, camera, physics world, the shaders it loads, the rooms, the shadow map and light, the
 // information overlay, the particle system and the on-screen text.
 #include <btBulletDynamicsCommon.h>
@@ -73,8 +74,10 @@ public:
 
     Player* activePlayer() const;
     Player* inactivePlayer() const;
-    /// Sets the camera's position to the start point (-4, 1, 0).
+    /// Sets the camera's position to the start point.
     void resetCameraPosition();
+    /// Where the camera starts, and is put back at a respawn: (-4, 1, 0).
+    static const glm::vec3 CameraStart;
 
     Display* display = nullptr;           ///< owned
     Camera* camera = nullptr;             ///< owned

@@ -1,0 +1,185 @@
+// Start-up: the command line, then the steps from the window to the start menu in their fixed order, which the
+// main loop runs one per iteration (Game::startUp runs them all at once). They are Game's own, kept apart from
+// the frame.
+#include "core/Game.h"
+
+#include "platform/GL.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/Audio.h"
+#include "base/GameState.h"
+#include "core/Controls.h"
+#include "levels/Classicroom.h"
+#include "levels/Rockroom.h"
+#include "levels/Simpleroom.h"
+#include "platform/Mouse.h"
+#include "platform/StartUpProgress.h"
+#include "render/ParticleSystem.h"
+#include "render/Shader.h"
+#include "render/ShadowLight.h"
+#include "scene/Player.h"
+#include "ui/GameInformation.h"
+#include "ui/StartMenu.h"
+#include "view/Camera.h"
+#include "view/Display.h"
+
+namespace {
+const glm::vec3 LightDirection(-0.4f, -0.6f, 0.04f);
+// The window library asserts on a negative size and the X server rejects sides past 16 bits; GL drivers
+// commonly draw into at most 16384 pixels a side, so nothing larger could show a picture anyway.
+constexpr int MaxWindowSide = 16384;
+}  // namespace
+
+void readCommandLine(int argc, char** argv) {
+    if (argc != 5) return;
+    state.screenWidth = std::atoi(argv[1]);
+    state.screenHeight = std::atoi(argv[2]);
+    state.fullscreen = std::atoi(argv[3]) == 1;
+    state.refreshRate = std::atoi(argv[4]);
+}
+
+bool windowSettingsUsable() {
+    if (state.screenWidth < 1 || state.screenHeight < 1 || state.screenWidth > MaxWindowSide ||
+        state.screenHeight > MaxWindowSide) {
+        std::fprintf(stderr, "Invalid window size %dx%d: width and height must be 1 to %d\n", state.screenWidth,
+                     state.screenHeight, MaxWindowSide);
+        return false;
+    }
+    if (state.refreshRate < 0) {
+        std::fprintf(stderr, "Invalid refresh rate %d: it must be 0 or more\n", state.refreshRate);
+        return false;
+    }
+    return true;
+}
+
+const Game::StartUpStep Game::StartUpSteps[] = {
+    {"Opening the window", &Game::openWindow},
+    {"Starting the sound", &Game::startSound},
+    {"Loading the lighting", &Game::loadLightingShader},
+    {"Building the intro room", &Game::buildIntroRoom},
+    {"Bringing in the rock band", &Game::constructRockRoom},
+    {"Building the rock stage", &Game::buildRockRoom},
+    {"Tuning the classical hall", &Game::constructClassicRoom},
+    {"Casting the shadows", &Game::prepareShadows},
+    {"Loading the overlay", &Game::loadOverlay},
+    {"Preparing the start menu", &Game::prepareMenu},
+};
+
+const int Game::StartUpStepCount = static_cast<int>(sizeof StartUpSteps / sizeof StartUpSteps[0]);
+
+int Game::startUp(int argc, char** argv) {
+    int status = beginStartUp(argc, argv);
+    while (status < 0 && phase == Phase::Loading) status = runStartUpStep();
+    return status;
+}
+
+int Game::beginStartUp(int argc, char** argv) {
+    readCommandLine(argc, argv);
+    startUpStep = 0;
+    if (!windowSettingsUsable()) {
+        phase = Phase::Over;
+        exitStatus = 1;
+        return exitStatus;
+    }
+    phase = Phase::Loading;
+    StartUpProgress::report(0, StartUpStepCount, StartUpSteps[0].what);
+    return -1;
+}
+
+int Game::runStartUpStep() {
+    if (phase != Phase::Loading || startUpStep >= StartUpStepCount) return -1;
+    const int status = (this->*StartUpSteps[startUpStep].run)();
+    if (status >= 0) {
+        phase = Phase::Over;
+        exitStatus = status;
+        return status;
+    }
+    ++startUpStep;
+    const bool done = startUpStep == StartUpStepCount;
+    if (done) phase = Phase::Menu;
+    StartUpProgress::report(startUpStep, StartUpStepCount, done ? nullptr : StartUpSteps[startUpStep].what);
+    return -1;
+}
+
+int Game::openWindow() {
+    openedWidth = state.screenWidth;
+    openedHeight = state.screenHeight;
+    display = new Display("Tonalwayfarer", state.fullscreen, state.refreshRate);
+    if (!display->opened) return 1;
+    if (int status = text.create()) return status;
+
+    camera = new Camera(CameraStart, 45.0f, static_cast<float>(state.screenWidth) / static_cast<float>(state.screenHeight),
+                        0.01f, 1200.0f, 45.0f, 0.0f);
+
+    // btDbvtBroadphase is a good general purpose broadphase; the rest is Bullet's default rigid-body pipeline.
+    broadphase = new btDbvtBroadphase();
+    collisionConfiguration = new btDefaultCollisionConfiguration();
+    dispatcher = new btCollisionDispatcher(collisionConfiguration);
+    solver = new btSequentialImpulseConstraintSolver();
+    world = new btDiscreteDynamicsWorld(dispatcher, broadphase, solver, collisionConfiguration);
+    world->setGravity(btVector3(0, -10, 0));
+    world->setInternalTickCallback(beforeWorldStep, this, true);
+    world->setInternalTickCallback(afterWorldStep, this, false);
+    return -1;
+}
+
+int Game::startSound() {
+    audio::openSystemWithSound(&state.audioSystem, "./res/sounds/collectNote.wav", audio::MODE_DEFAULT,
+                               &state.collectSound);
+    return -1;
+}
+
+int Game::loadLightingShader() {
+    lightingShader = new Shader("./shader/lightning");
+    return -1;
+}
+
+int Game::buildIntroRoom() {
+    introRoom = new Simpleroom(world);
+    return -1;
+}
+
+int Game::constructRockRoom() {
+    rockRoom = new Rockroom(world);
+    return -1;
+}
+
+int Game::buildRockRoom() {
+    rockRoom->buildLevel(lightingShader);
+    state.activeObjects = rockRoom->getObjects();
+    return -1;
+}
+
+int Game::constructClassicRoom() {
+    classicRoom = new Classicroom(world);
+    currentRoom = rockRoom;
+    return -1;
+}
+
+int Game::prepareShadows() {
+    depthShader = new Shader("./shader/DepthRTT");
+    light = new ShadowLight(LightDirection);
+
+    Player* player = activePlayer();
+    if (player->info->alive) player->syncPosition();
+    camera->placeBehind(player->transform);
+    Mouse::onWheel = scrollCallback;
+    return -1;
+}
+
+int Game::loadOverlay() {
+    information = new GameInformation();
+    information->loadResources();
+    state.collectedNotes = 0;
+    particles = new ParticleSystem();
+    particles->initBuffers();
+    return -1;
+}
+
+int Game::prepareMenu() {
+    menu = new StartMenu();
+    return -1;
+}
+
