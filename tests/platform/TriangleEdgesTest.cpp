@@ -220,6 +220,28 @@ TEST_F(TriangleEdgesTest, AStripGivesEachOfItsTrianglesEdges) {
     lines.clear();
     TriangleEdges::ofStrip(2, &lines);
     EXPECT_TRUE(lines.empty());
+
+    // Drawn, a strip of five (the particles' billboards have four) gives the picture of line mode.
+    useView(0.0f);
+    const float strip[5][3] = {{-0.5f, -0.4f, -1.5f}, {0.4f, -0.5f, -1.6f}, {-0.4f, 0.3f, -1.4f},
+                               {0.5f, 0.4f, -1.5f}, {0.1f, 0.6f, -1.2f}};
+    glBindBuffer(GL_ARRAY_BUFFER, positionBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof strip, strip, GL_STATIC_DRAW);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 5);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    const std::vector<unsigned char> expectedPicture = read();
+    lines.clear();
+    TriangleEdges::ofStrip(5, &lines);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, elementBuffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(lines.size() * sizeof(unsigned)), lines.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_LINES, static_cast<GLsizei>(lines.size()), GL_UNSIGNED_INT, nullptr);
+    const std::vector<unsigned char> actual = read();
+    EXPECT_EQ(actual, expectedPicture) << lit(actual) << " lit pixels against " << lit(expectedPicture);
+    EXPECT_GT(lit(expectedPicture), 100);
 }
 
 TEST_F(TriangleEdgesTest, CornersOutsideThePositionsDropTheirTriangle) {
