@@ -1,25 +1,46 @@
 #!/usr/bin/env bash
 # Builds the game's libraries as static WebAssembly libraries for the browser build, from Debian 12's own
 # source packages, and installs them into BUILD_DIR/web-deps/prefix (include/, lib/, lib/pkgconfig/).
-# Usage: scripts/web-deps.sh BUILD_DIR
+# Usage: scripts/web-deps.sh [--record-checks] BUILD_DIR
 #
 # Each library has a stamp file holding its pinned source version and recipe (and those of the libraries it
 # is built against); a library is rebuilt only when its stamp differs, so a run with everything in place
 # returns at once. Sources come through `apt-get source` with a private apt configuration under
-# BUILD_DIR/web-deps/apt, so the machine's own apt sources and lists stay untouched. Always one build job:
-# the machine is shared.
+# BUILD_DIR/web-deps/apt, so the machine's own apt sources and lists stay untouched. Builds run with one job
+# per core; TW_WEB_JOBS sets another number.
 #
-# Pinned source packages (Debian 12 "bookworm"), built with Debian's emscripten 3.1.6, one job, on the
-# 2-core machine while other builds ran (load 8-12): wall time, and CPU time where it was recorded. The
-# configure steps dominate, since every CMake check runs a full emcc; sizes are of the installed .a files.
-#   zlib           1:1.2.13.dfsg-1          64 s                 libz.a 99 KB, libminizip.a 19 KB
-#   bullet         3.24+dfsg-2              542 s                libBulletCollision.a 1.1 MB,
-#                                                                libBulletDynamics.a 895 KB, libLinearMath.a 140 KB
-#   assimp         5.2.5~ds0-1              569 s (cpu 199 s)    libassimp.a 3.0 MB
-#   freetype       2.12.1+dfsg-5+deb12u4    192 s (cpu 68 s)     libfreetype.a 829 KB
-#   libsdl2        2.26.5+dfsg-1            1933 s (cpu 705 s)   libSDL2.a 939 KB
-#   libsdl2-mixer  2.6.2+dfsg-2             66 s (cpu 29 s)      libSDL2_mixer.a 168 KB
-# A second run with every stamp current takes about 0.3 s.
+# Configure checks: SDL2's configure runs about 160 CMake checks, each a full emcc compile and link (2-3 s
+# of CPU, most of it emcc's JavaScript glue), which was most of SDL2's cost. The answers of a full configure
+# run are kept in scripts/web-deps/NAME-checks.cmake (SDL2's, and FreeType's two) and given to cmake -C, so
+# CMake skips those checks. A file's key line names the source version, the emscripten package and a hash of
+# the options it was recorded with; when one differs the file is left out, with a warning, and every check
+# runs. Only the check_* results are kept (no paths, options or versions). To record them again, after a new
+# version, options or emscripten:
+#   scripts/web-deps.sh --record-checks BUILD_A     (builds everything, running every check; rewrites them)
+#   scripts/web-deps.sh BUILD_B                      (builds everything again with the new answers)
+#   scripts/web-deps-compare.sh BUILD_A BUILD_B      (same headers, generated SDL_config.h among them, and the
+#                                                    same symbols in every object of every library)
+#
+# Pinned source packages (Debian 12 "bookworm"), built with Debian's emscripten 3.1.6 on the 2-core machine,
+# each from nothing (sources already downloaded): wall and CPU (user + sys) time. Before: the recipe of one
+# job and every check, while other builds ran (load 3 at the start, then 9-17): 51 min, CPU 1283 s. Now:
+# `scripts/web-deps.sh build-cold` (2 jobs, from nproc), with an empty ccache, while other builds ran (load
+# 12-20): 40 min wall in all, with 0.28 of a core for it on average, and CPU 669 s. On an idle 2-core machine
+# that comes to about 6 minutes: half the CPU time plus the steps that use one core (unpacking, configure,
+# archiving, install); the machine was never idle to measure it. Wall times here say more about the load.
+#                                         before                 now
+#   zlib           1:1.2.13.dfsg-1          23 s (cpu 18 s)       88 s (cpu 21 s)
+#   bullet         3.24+dfsg-2             432 s (cpu 210 s)     607 s (cpu 172 s)
+#   assimp         5.2.5~ds0-1             360 s (cpu 207 s)     916 s (cpu 225 s)
+#   freetype       2.12.1+dfsg-5+deb12u4    86 s (cpu 65 s)      157 s (cpu 47 s)
+#   libsdl2        2.26.5+dfsg-1          2044 s (cpu 742 s)     562 s (cpu 175 s)
+#   libsdl2-mixer  2.6.2+dfsg-2            133 s (cpu 32 s)       61 s (cpu 20 s)
+# Installed: libz.a 99 KB, libminizip.a 19 KB, libBulletCollision.a 1.1 MB, libBulletDynamics.a 895 KB,
+# libLinearMath.a 140 KB, libassimp.a 3.0 MB, libfreetype.a 829 KB, libSDL2.a 939 KB, libSDL2_mixer.a 168 KB.
+# A second run with every stamp current takes about 0.3 s. SDL2's CMake puts ccache before emcc when it finds
+# it, so a warm ccache makes SDL2 quicker still. What went: SDL2's checks (its configure was 23 minutes of
+# wall and about 440 s of CPU under that load), the one job, and the pyenv shim before every emcc (see
+# EMSDK_PYTHON below), which cost bullet a quarter of its CPU time.
 #
 # What needed working around (each fix also has a one-line note where it is made):
 # - emcc finds its `acorn` module only with NODE_PATH at Debian's Node.js module folder.
