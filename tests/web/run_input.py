@@ -5,7 +5,7 @@ Usage: /usr/bin/python3 tests/web/run_input.py PAGE_DIR SHOT.png [--expect-fail]
 The run passes when
 - the browser's default action is held off for the game's keys that have one (F1 help, F3 search, F5 reload,
   F6 address bar, Space scrolling; packaging/web/page.js): their keydown events come out
-  default-prevented, while a key the game leaves alone (F7) does not;
+  default-prevented, while a key the game leaves to the browser (F12, its developer tools) does not;
 - the free camera (key 2) stands still while the mouse rests, though the pointer rests away from the canvas's
   corner (Emscripten's GLFW cannot recentre the cursor; src/platform/web/Mouse.cpp counts movement itself);
 - movement of the locked pointer turns it, and it stands still again afterwards. Headless Chromium's pointer
@@ -25,7 +25,7 @@ window.prevented = {};
 document.addEventListener('keydown', function (event) { window.prevented[event.code] = event.defaultPrevented; });
 """
 HELD_OFF = {"F1": Keys.F1, "F3": Keys.F3, "F5": Keys.F5, "F6": Keys.F6, "Space": Keys.SPACE}
-LEFT_ALONE = {"F7": Keys.F7}
+LEFT_ALONE = {"F12": Keys.F12}
 
 LOCK_AND_MOVE = """
 Object.defineProperty(document, 'pointerLockElement', {configurable: true, get: function () { return Module.canvas; }});
