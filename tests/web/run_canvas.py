@@ -15,6 +15,7 @@ import subprocess
 import sys
 
 from browser import Browser, Keys
+from selenium.common.exceptions import WebDriverException
 
 MENU_LIMIT_S = 180
 FRAME_LIMIT_S = 60
@@ -104,11 +105,17 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        checks = [check_window(page, window) for window in WINDOWS]
-        page.driver.find_element("id", "canvas").click()
-        page.press(Keys.ENTER, 0.5)
-        checks.append(card_in_corner(page, WINDOWS[0], shot))
-        checks.append(card_in_corner(page, WINDOWS[1], shot.replace(".png", "-tall.png")))
+        checks = []
+        try:
+            checks = [check_window(page, window) for window in WINDOWS]
+            page.driver.find_element("id", "canvas").click()
+            page.press(Keys.ENTER, 0.5)
+            checks.append(card_in_corner(page, WINDOWS[0], shot))
+            checks.append(card_in_corner(page, WINDOWS[1], shot.replace(".png", "-tall.png")))
+        except WebDriverException as error:
+            # A page too slow to photograph (a drawing buffer past the cap, on a software renderer) fails here.
+            checks.append(False)
+            page.lines.append("the browser failed: %s" % error.msg)
         page.lines.append("checks: %s" % checks)
         return all(checks) and page.settle(), page.lines
 
