@@ -216,3 +216,24 @@ def fraction_changed(a, b):
     changed = sum(1 for i in range(0, len(a), step)
                   if abs(a[i] - b[i]) + abs(a[i + 1] - b[i + 1]) + abs(a[i + 2] - b[i + 2]) > 24)
     return changed / (len(a) // step)
+
+
+def main_of(name, run, usage):
+    """The command line every page test shares: `PAGE_DIR SHOT.png [--expect-fail]`. `run(page_dir, shot)` gives
+    (passed, lines); the lines are printed, then the verdict "web NAME: ...". --expect-fail turns it round, for
+    proving on a planted fault that the checks can fail. Returns the exit status."""
+    import sys
+    args = sys.argv[1:]
+    expect_fail = "--expect-fail" in args
+    args = [a for a in args if a != "--expect-fail"]
+    if len(args) != 2:
+        print(usage, file=sys.stderr)
+        return 2
+    passed, lines = run(args[0], args[1])
+    for line in lines:
+        print(line)
+    if passed == expect_fail:
+        print("web %s: %s" % (name, "page passed but a failure was expected" if expect_fail else "FAILED"))
+        return 1
+    print("web %s: %s" % (name, "failed as expected" if expect_fail else "passed"))
+    return 0

@@ -14,7 +14,7 @@ SHOT.png is the play picture at the wide window; SHOT-tall.png beside it the one
 import subprocess
 import sys
 
-from browser import Browser, Keys
+from browser import Browser, Keys, main_of
 from selenium.common.exceptions import WebDriverException
 
 MENU_LIMIT_S = 180
@@ -120,22 +120,5 @@ def run(page_dir, shot):
         return all(checks) and page.settle(), page.lines
 
 
-def main():
-    args = sys.argv[1:]
-    expect_fail = "--expect-fail" in args
-    args = [a for a in args if a != "--expect-fail"]
-    if len(args) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    passed, lines = run(args[0], args[1])
-    for line in lines:
-        print(line)
-    if passed == expect_fail:
-        print("web canvas: %s" % ("page passed but a failure was expected" if expect_fail else "FAILED"))
-        return 1
-    print("web canvas: %s" % ("failed as expected" if expect_fail else "passed"))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_of("canvas", run, __doc__))

@@ -20,7 +20,7 @@ import os
 import re
 import sys
 
-from browser import Browser
+from browser import Browser, main_of
 
 FAIL_LIMIT_S = 120
 MENU_LIMIT_S = 180
@@ -103,22 +103,5 @@ def run(page_dir, shot):
         return all(checks), page.lines
 
 
-def main():
-    args = sys.argv[1:]
-    expect_fail = "--expect-fail" in args
-    args = [a for a in args if a != "--expect-fail"]
-    if len(args) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    passed, lines = run(args[0], args[1])
-    for line in lines:
-        print(line)
-    if passed == expect_fail:
-        print("web errors: %s" % ("page passed but a failure was expected" if expect_fail else "FAILED"))
-        return 1
-    print("web errors: %s" % ("failed as expected" if expect_fail else "passed"))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_of("errors", run, __doc__))

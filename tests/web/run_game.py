@@ -18,7 +18,7 @@ Each wait is bounded. SHOT.png is the play picture, written whatever the verdict
 """
 import sys
 
-from browser import Browser, Keys, fraction_changed, picture_stats
+from browser import Browser, Keys, fraction_changed, picture_stats, main_of
 
 # Downloading the data, compiling the wasm and loading every room under SwiftShader on a busy machine is slow.
 MENU_LIMIT_S = 180
@@ -135,22 +135,5 @@ def run(page_dir, shot):
         return passed and not page.failed, page.lines
 
 
-def main():
-    args = sys.argv[1:]
-    expect_fail = "--expect-fail" in args
-    args = [a for a in args if a != "--expect-fail"]
-    if len(args) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    passed, lines = run(args[0], args[1])
-    for line in lines:
-        print(line)
-    if passed == expect_fail:
-        print("web game: %s" % ("page passed but a failure was expected" if expect_fail else "FAILED"))
-        return 1
-    print("web game: %s" % ("failed as expected" if expect_fail else "passed"))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_of("game", run, __doc__))

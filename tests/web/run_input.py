@@ -14,7 +14,7 @@ SHOT.png is the free camera's picture after the turn.
 """
 import sys
 
-from browser import Browser, Keys, fraction_changed, picture_stats
+from browser import Browser, Keys, fraction_changed, picture_stats, main_of
 
 MENU_LIMIT_S = 180
 PLAY_LIMIT_S = 120
@@ -103,22 +103,5 @@ def run(page_dir, shot):
         return passed, page.lines
 
 
-def main():
-    args = sys.argv[1:]
-    expect_fail = "--expect-fail" in args
-    args = [a for a in args if a != "--expect-fail"]
-    if len(args) != 2:
-        print(__doc__, file=sys.stderr)
-        return 2
-    passed, lines = run(args[0], args[1])
-    for line in lines:
-        print(line)
-    if passed == expect_fail:
-        print("web input: %s" % ("page passed but a failure was expected" if expect_fail else "FAILED"))
-        return 1
-    print("web input: %s" % ("failed as expected" if expect_fail else "passed"))
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(main_of("input", run, __doc__))
