@@ -65,8 +65,10 @@ void FrameTimes::end() {
 
 void FrameTimes::phaseDone(const char* phase) {
     if (!profiling) return;
+    const WallClock::time_point waitStart = WallClock::now();
     GLFinish::wait();
-    profiling->profiledPhases.emplace_back(phase, millisecondsSince(phaseStart));
+    const double codeMs = std::chrono::duration<double, std::milli>(waitStart - phaseStart).count();
+    profiling->profiledPhases.push_back({phase, codeMs, millisecondsSince(waitStart)});
     phaseStart = WallClock::now();
 }
 
@@ -85,7 +87,7 @@ bool FrameTimes::step(Autopilot& autopilot) {
     const double lastStartMs = lastFrameStartMs;
     lastFrameStartMs = profiled ? -1.0 : millisecondsOf(start);
     const bool playing = autopilot.step();
-    const double issueMs = millisecondsSince(start);
+    const double codeMs = millisecondsSince(start);
     const WallClock::time_point waitStart = WallClock::now();
     GLFinish::wait();
     const double outstandingMs = millisecondsSince(waitStart);
@@ -102,16 +104,18 @@ bool FrameTimes::step(Autopilot& autopilot) {
         // A profiled frame's start comes after its extra wait: only two frames timed whole make a period.
         if (lastStartMs >= 0.0) r.periodMs.push_back(millisecondsOf(start) - lastStartMs);
         r.frameMs.push_back(frameMs);
-        r.issueMs.push_back(issueMs);
+        r.codeMs.push_back(codeMs);
         r.outstandingMs.push_back(outstandingMs);
         return playing;
     }
     ++r.profiledFrames;
     r.beforeFrameMs.push_back(beforeFrameMs);
-    for (const std::pair<std::string, double>& done : profiledPhases) {
-        auto p = std::find_if(r.phases.begin(), r.phases.end(), [&](const Phase& q) { return q.name == done.first; });
-        if (p == r.phases.end()) p = r.phases.insert(r.phases.end(), Phase{done.first, {}});
-        p->ms.push_back(done.second);
+    for (const PhaseTime& done : profiledPhases) {
+        auto p = std::find_if(r.phases.begin(), r.phases.end(), [&](const Phase& q) { return q.name == done.name; });
+        if (p == r.phases.end()) p = r.phases.insert(r.phases.end(), Phase{done.name, {}, {}, {}});
+        p->codeMs.push_back(done.codeMs);
+        p->glMs.push_back(done.glMs);
+        p->ms.push_back(done.codeMs + done.glMs);
     }
     return playing;
 }
@@ -125,22 +129,26 @@ std::string FrameTimes::json() const {
     out["idle_wait_ms"] = rounded(idleWaitMs);
     for (int room = 0; room < 2; ++room) {
         const Room& r = rooms[room];
-        Json phases = Json::object();
+        Json phases = Json::object(), phasesCode = Json::object(), phasesGl = Json::object();
         double sum = 0.0;
         for (const Phase& p : r.phases) {
             phases[p.name] = rounded(percentile(p.ms, 0.5));
+            phasesCode[p.name] = rounded(percentile(p.codeMs, 0.5));
+            phasesGl[p.name] = rounded(percentile(p.glMs, 0.5));
             sum += percentile(p.ms, 0.5);
         }
         out[RoomKeys[room]] = {
             {"frames", r.frameMs.size()},
             {"median_ms", rounded(percentile(r.frameMs, 0.5))},
             {"p95_ms", rounded(percentile(r.frameMs, 0.95))},
-            {"issue_median_ms", rounded(percentile(r.issueMs, 0.5))},
+            {"code_median_ms", rounded(percentile(r.codeMs, 0.5))},
             {"outstanding_median_ms", rounded(percentile(r.outstandingMs, 0.5))},
             {"period_median_ms", rounded(percentile(r.periodMs, 0.5))},
             {"profiled_frames", r.profiledFrames},
             {"before_frame_median_ms", rounded(percentile(r.beforeFrameMs, 0.5))},
             {"phases_median_ms", phases},
+            {"phases_code_median_ms", phasesCode},
+            {"phases_gl_median_ms", phasesGl},
             {"phases_sum_ms", rounded(sum)},
         };
     }

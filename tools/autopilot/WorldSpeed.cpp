@@ -69,12 +69,14 @@ bool WorldSpeed::step(Autopilot& autopilot) {
     const bool playing = autopilot.step();
     const WallClock::time_point end = WallClock::now();
     if (!counting) {
-        // This frame caught up with the time before it, at most a few steps: counting starts after it.
-        counting = true;
-        stretchStart = lastFrameStart = end;
-        stretchSteps = state.worldSteps;
+        if (--warmUpFramesLeft <= 0) {
+            counting = true;
+            stretchStart = lastFrameStart = end;
+            stretchSteps = state.worldSteps;
+        }
     } else if ((game.information->stage == 0 ? 0 : 1) != room) {
         closeStretch(now, stepsBefore);
+        warmUpFramesLeft = WarmUpFrames;
     } else {
         workMs.push_back(std::chrono::duration<double, std::milli>(end - now).count());
     }

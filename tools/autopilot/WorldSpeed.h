@@ -2,9 +2,10 @@
 // The world's pace on the real clock, as a player's machine runs the game: the autopilot plays with the game's
 // clock on real time for a given wall time, and the world time that passed (the fixed 1/60 s physics steps
 // taken) is set against the wall time. The room switch is asked for halfway through, so that both rooms are
-// played. Left out: the bad-note pauses, frozen on purpose, and the loading of the next room (the frame of the
-// switch and the one after it, which catches up with it), which a player meets once in a whole game. Points at
-// the game; owns nothing of it.
+// played. Left out: the bad-note pauses, frozen on purpose, and the first frames on real time and in each room
+// (the first frame catches up with the time before it, the switch loads the next room, and a browser prepares
+// each program and texture at its first draw), which a player meets once in a whole game. Points at the game;
+// owns nothing of it.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -33,11 +34,13 @@ private:
     void closeStretch(WallClock::time_point end, long long steps);
     double countedSecondsAt(WallClock::time_point t) const;
 
+    /// Frames left out at the start, and after the room switch besides the switch's own frame.
+    static constexpr int WarmUpFrames = 10;
+
     Game& game;
     double seconds;  ///< wall time to count
-    /// Frames are counted: not before the first frame on real time has caught up with the time before it, nor
-    /// from the room switch until the frame after it has.
     bool counting = false;
+    int warmUpFramesLeft = WarmUpFrames;
     bool over = false;
     WallClock::time_point stretchStart, lastFrameStart;
     long long stretchSteps = 0;    ///< the world's step count at the stretch's start
