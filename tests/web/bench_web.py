@@ -9,9 +9,10 @@ tonalwayfarer-autopilot. One run measures, in this order:
     the console line of the start menu (both in epoch milliseconds), the median of the runs; and the files the
     page loaded, each compressed with gzip -9 as a static host serves it;
   - the autopilot's route, its first N frames (900) with the room switch forced halfway, timed with
-    --frame-times natively (under Xvfb) and in the autopilot's page (unpaced: as fast as the page allows), at the
-    same window size (1200x800): per room the median frame, each charged with its own GL work, and a breakdown
-    by phase of every 15th frame;
+    --frame-times in the autopilot's page (unpaced: as fast as the page allows) and natively under Xvfb before
+    and after it, at the same window size (1200x800): per room the median frame, each charged with its own GL
+    work, and a breakdown by phase of every 15th frame; the ratios are taken against the mean of the two native
+    plays, since the machine's load may change in between;
   - the route on the real clock for S seconds (20) with --real-time, natively and in the page on the display-
     paced loop a player's page runs: the world's pace (world seconds per wall second) and frames a second;
   - memory: the wasm heap, Chromium's JavaScript heap and the peak resident size of the tab's renderer process
@@ -117,14 +118,18 @@ def chromium_peaks(page):
 
 
 def open_menu(page_dir):
-    """Seconds from the navigation's start to the start menu's line, and the bytes of each file the page loaded."""
+    """Seconds from the navigation's start to the start menu's line and to the last file's arrival, and the bytes
+    of each file the page loaded."""
     with Browser(page_dir) as page:
         page.open("index.html")
         if not page.wait_for(lambda: page.saw("start menu shown"), LOAD_LIMIT_S, "start menu"):
             raise RuntimeError("the game's page showed no start menu:\n" + "\n".join(page.lines[-20:]))
         shown = next(e["timestamp"] for e in page.entries if "start menu shown" in e.get("message", ""))
         navigation_start = page.script("return performance.timing.navigationStart;")
-        return (shown - navigation_start) / 1000.0, dict(page.sent)
+        # Resource timings count from the navigation's start too.
+        arrived = page.script("return Math.max(0, ...performance.getEntriesByType('resource')"
+                              ".map(function (e) { return e.responseEnd; }));")
+        return (shown - navigation_start) / 1000.0, arrived / 1000.0, dict(page.sent)
 
 
 def transfer(page_dir, sent):
@@ -180,19 +185,23 @@ def ratio(a, b):
 def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
     switch_at = frames // 2
     load_start = os.getloadavg()
-    menus = []
+    menus, arrivals = [], []
     sent = None
     for _ in range(menu_runs):
-        seconds_to_menu, files = open_menu(page_dir)
+        seconds_to_menu, seconds_to_files, files = open_menu(page_dir)
         menus.append(round(seconds_to_menu, 3))
+        arrivals.append(round(seconds_to_files, 3))
         sent = sent or files
     files = transfer(page_dir, sent)
 
     size_args = ["--size", str(size[0]), str(size[1])]
     frame_args = size_args + ["--frame-times", "--frames", str(frames), "--switch-at", str(switch_at)]
     frame_limit = LOAD_LIMIT_S + frames * SECONDS_PER_FRAME_LIMIT
+    # The native play before and after the page's, so that a change of the machine's load during the page's
+    # play shows, and the ratios are taken against the mean of the two.
     native_frames = run_native(game_dir, frame_args, "frame-times", frame_limit)
     browser_frames = run_page(page_dir, frame_args, "frame-times", frame_limit)
+    native_frames_after = run_native(game_dir, frame_args, "frame-times", frame_limit)
     speed_args = size_args + ["--real-time", str(seconds)]
     native_speed = run_native(game_dir, speed_args, "world-speed", LOAD_LIMIT_S + seconds * 2)
     browser_speed = run_page(page_dir, speed_args + ["--paced"], "world-speed", LOAD_LIMIT_S + seconds * 2)
@@ -200,12 +209,16 @@ def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
     figures = {"width": size[0], "height": size[1], "frames": frames, "switch_at": switch_at, "seconds": seconds}
     for key, _ in ROOMS:
         figures["browser_%s_median_ms" % key] = browser_frames[key]["median_ms"]
-        figures["native_%s_median_ms" % key] = native_frames[key]["median_ms"]
-        figures["%s_ratio" % key] = ratio(browser_frames[key]["median_ms"], native_frames[key]["median_ms"])
+        native = (native_frames[key]["median_ms"] + native_frames_after[key]["median_ms"]) / 2
+        figures["native_%s_median_ms" % key] = round(native, 3)
+        figures["native_%s_median_ms_before_after" % key] = [native_frames[key]["median_ms"],
+                                                             native_frames_after[key]["median_ms"]]
+        figures["%s_ratio" % key] = ratio(browser_frames[key]["median_ms"], native)
     figures["transfer_bytes"] = sum(f["gzip9_bytes"] for f in files.values())
     figures["transfer_files"] = files
     figures["menu_s"] = sorted(menus)[len(menus) // 2]
     figures["menu_runs_s"] = menus
+    figures["menu_files_arrived_runs_s"] = arrivals
     figures["world_speed"] = browser_speed["world_speed"]
     figures["fps"] = browser_speed["fps"]
     figures["native_world_speed"] = native_speed["world_speed"]
@@ -222,6 +235,7 @@ def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
     }
     figures["browser_frame_times"] = browser_frames
     figures["native_frame_times"] = native_frames
+    figures["native_frame_times_after"] = native_frames_after
     figures["browser_world_speed"] = browser_speed
     figures["native_world_speed_run"] = native_speed
     figures["load_average"] = {"start": [round(x, 2) for x in load_start],
@@ -251,9 +265,12 @@ def print_table(f):
                                          "target: ratio <= 3.0, 2.0 wanted"))
     for key, name in ROOMS:
         r = f["%s_ratio" % key]
-        print("%-44s %10.2f %10.2f %8s   %s" % (name, b[key]["median_ms"], n[key]["median_ms"],
+        print("%-44s %10.2f %10.2f %8s   %s" % (name, b[key]["median_ms"], f["native_%s_median_ms" % key],
                                               "%.2f" % r if r is not None else "-",
                                               verdict(f["targets"]["%s_ratio" % key])))
+    print("(native: the mean of a play before the page's, rock/classical %s ms, and one after it, %s ms; the "
+          "breakdown below is the one before)" % tuple("/".join("%.2f" % v for v in runs) for runs in
+                                   zip(*(f["native_%s_median_ms_before_after" % k] for k, _ in ROOMS))))
     print("%-44s %10.2f %10.2f" % ("rock room p95", b["rock"]["p95_ms"], n["rock"]["p95_ms"]))
     print("%-44s %10.2f %10.2f" % ("classical room p95", b["classic"]["p95_ms"], n["classic"]["p95_ms"]))
 
@@ -302,8 +319,10 @@ def print_table(f):
     print("  %-40s %10.1f %10s" % ("unpaced page, rock room (1000/period)", f["browser_rock_unpaced_fps"] or 0, ""))
     print("  %-40s %10.1f %10s" % ("unpaced page, classical room", f["browser_classic_unpaced_fps"] or 0, ""))
 
-    print("\nthe page: start menu %.2f s after the navigation's start (median of %s)   target < 3 s: %s"
-          % (f["menu_s"], ", ".join("%.2f" % s for s in f["menu_runs_s"]), verdict(f["targets"]["menu_s"])))
+    print("\nthe page: start menu %.2f s after the navigation's start (median of %s; the last file arrived from "
+          "this machine after %s s)   target < 3 s: %s"
+          % (f["menu_s"], ", ".join("%.2f" % s for s in f["menu_runs_s"]),
+             ", ".join("%.2f" % s for s in f["menu_files_arrived_runs_s"]), verdict(f["targets"]["menu_s"])))
     print("transfer, gzip -9 as a static host serves it: %.2f MB   target <= 20 MB: %s"
           % (f["transfer_bytes"] / 1e6, verdict(f["targets"]["transfer_bytes"])))
     for name, sizes in f["transfer_files"].items():
