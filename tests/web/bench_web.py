@@ -289,8 +289,8 @@ def print_table(f):
             total_n = n[key]["phases_median_ms"].get(phase)
             # Phases that take next to nothing natively give ratios that mean nothing.
             shown = total_b / total_n if total_b is not None and total_n and total_n >= 0.5 else None
-            print("  %-32s" % phase + "".join(cell(s[key]["phases_%s_median_ms" % part].get(phase))
-                                               for s in (b, n) for part in ("code", "gl")) + cell(shown))
+            print("  %-32s" % phase + "".join(cell(s[key]["phases_%s_median_ms" % side].get(phase))
+                                               for s in (b, n) for side in ("code", "gl")) + cell(shown))
         print("  %-32s" % "sum of the phases (whole)" + cell(b[key]["phases_sum_ms"]) + cell(None)
               + cell(n[key]["phases_sum_ms"]) + cell(None) + cell(ratio(b[key]["phases_sum_ms"],
                                                                           n[key]["phases_sum_ms"])))
