@@ -7,7 +7,7 @@ INSTALLED_TARGETS = tonalwayfarer assets shaders icons packaging_files
 LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache,)
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(LAUNCHER)
 
-.PHONY: build run test check bench demo install package pictures web web-test serve-web clean
+.PHONY: build run test check bench bench-web demo install package pictures web web-test serve-web clean
 
 build:
 	@scripts/install-deps.sh build
@@ -42,6 +42,15 @@ bench:
 	@$(CONFIGURE) -DTW_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 	@scripts/bench.sh $(BUILD)
+
+# The browser page against the desktop build, both playing the autopilot's route on this machine: figures in
+# $(BUILD)/bench-web.json. BENCH_WEB_ARGS passes options: --size W H (1200 800), --frames N (900), --seconds S (20).
+BENCH_WEB_ARGS ?=
+bench-web:
+	@scripts/install-deps.sh build bench web webtest
+	@$(CONFIGURE) >/dev/null
+	@cmake --build $(BUILD) -j$(JOBS) --target assets shaders tonalwayfarer-autopilot
+	@scripts/bench-web.sh $(BUILD) $(JOBS) $(BENCH_WEB_ARGS)
 
 demo:
 	@scripts/install-deps.sh build demo

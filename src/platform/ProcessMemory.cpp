@@ -1,5 +1,6 @@
 #include "platform/ProcessMemory.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,4 +13,11 @@ long ProcessMemory::residentKiB() {
         std::fclose(statm);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+long ProcessMemory::peakKiB() {
+    // Linux counts the high-water mark in KiB.
+    rusage usage;
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+    return usage.ru_maxrss;
 }

@@ -5,4 +5,6 @@ class ProcessMemory {
 public:
     /// In KiB; 0 where the platform cannot say.
     static long residentKiB();
+    /// The most that was ever resident, in KiB; 0 where the platform cannot say.
+    static long peakKiB();
 };

@@ -87,9 +87,10 @@ def is_failure(entry):
 
 class Browser:
     def __init__(self, page_dir, width=1300, height=1000, missing=(), broken=(), allow_errors=False,
-                 sound_needs_gesture=False):
+                 sound_needs_gesture=False, flags=()):
         """`allow_errors`: a page expected to fail (a missing file) logs its failed request as an error.
-        `sound_needs_gesture`: audio waits for the first gesture on the page, the default policy of desktop Chrome."""
+        `sound_needs_gesture`: audio waits for the first gesture on the page, the default policy of desktop Chrome.
+        `flags`: Chromium's command-line flags besides the shared ones."""
         self.page_dir = page_dir
         self.size = (width, height)
         self.sent = {}
@@ -101,7 +102,9 @@ class Browser:
         self.flags = [f for f in CHROMIUM_FLAGS if not (sound_needs_gesture and f.startswith("--autoplay-policy="))]
         if sound_needs_gesture:
             self.flags.append("--autoplay-policy=document-user-activation-required")
+        self.flags += list(flags)
         self.lines = []
+        self.entries = []  # the console's entries as the driver gives them (with their timestamps, epoch ms)
         self.failed = None
         self.driver = None
         self.profile = None
@@ -148,6 +151,7 @@ class Browser:
 
     def read_console(self):
         for entry in self.driver.get_log("browser"):
+            self.entries.append(entry)
             self.lines.append("%s %s" % (entry.get("level"), entry.get("message")))
             if not self.allow_errors and is_failure(entry) and self.failed is None:
                 self.failed = entry.get("message")

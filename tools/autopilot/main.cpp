@@ -1,6 +1,7 @@
 // tonalwayfarer-autopilot: plays the game to the end by itself, or draws one fixed view of it.
 // Usage: tonalwayfarer-autopilot [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N]
 //                                [--shots DIR --every K] [--size W H] [--trace K] [--paced]
+//                                [--frame-times | --real-time SECONDS]
 //        tonalwayfarer-autopilot --view NAME --shot FILE [--size W H]
 //   --droid          starts as the droid (R before the first move)
 //   --frames N       gives up after N frames (default: six minutes of play)
@@ -13,9 +14,14 @@
 //   --help-every K   shows the help screen in every K-th frame (pictures of it over the play)
 //   --reference-passes  draws the way the game first did, as the reference for the picture check
 //   --paced          one frame per displayed frame, in a browser: the play at the speed a player sees it
+//   --frame-times    times every frame of play with its GL work, per room, every 15th frame by phase, and
+//                    prints them as one line `frame-times {JSON}` once the play is over (FrameTimes.h)
+//   --real-time S    plays on the real clock for S seconds of wall time, the room switch halfway, and prints
+//                    the world's pace as one line `world-speed {JSON}` (WorldSpeed.h)
 //   --view NAME      draws the fixed view NAME (FixedView.cpp has the list) into the PNG --shot FILE and ends
 // The play and the view run in the platform's main loop, so that a browser gets control back between frames;
-// on the desktop that loop returns and main ends as it always did. The last line of a play says how it ended.
+// on the desktop that loop returns and main ends as it always did. The last line of a play says how it ended
+// (a measurement's line follows it); a measurement that ends before the win still ends with status 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,8 +30,10 @@
 
 #include "Autopilot.h"
 #include "FixedView.h"
+#include "FrameTimes.h"
 #include "Routes.h"
 #include "Screenshot.h"
+#include "WorldSpeed.h"
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
@@ -40,6 +48,8 @@ constexpr int WonScreenShots = 8;  ///< screenshots of the game-won screen that 
 
 struct Options {
     bool droid = false, keepPlaying = false, memoryReport = false, referencePasses = false, paced = false;
+    bool frameTimes = false;
+    double realTimeSeconds = 0.0;  ///< 0: the autopilot's own 1/60 s a frame
     int frameLimit = 60 * 60 * 6;
     int every = 0, traceEvery = 0, switchAt = -1, helpEvery = 0;
     std::string shots, width = "1200", height = "800";
@@ -54,6 +64,8 @@ struct Run {
     const Options* options;  ///< not owned
     Game* game;              ///< not owned
     Autopilot* autopilot;    ///< not owned
+    FrameTimes* frameTimes;  ///< not owned; null unless asked for
+    WorldSpeed* worldSpeed;  ///< not owned; null unless asked for
     Stage stage = Stage::Menu;
     int wonScreenFramesLeft = 0;
     int status = 1;  ///< what main returns once the loop is over
@@ -94,7 +106,7 @@ void usage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N] "
                  "[--shots DIR --every K] [--size W H] [--trace K] [--help-every K] [--reference-passes] "
-                 "[--paced]\n"
+                 "[--paced] [--frame-times | --real-time SECONDS]\n"
                  "       %s --view NAME --shot FILE [--size W H]   (views: %s)\n",
                  program, program, FixedView::names().c_str());
 }
@@ -107,6 +119,8 @@ bool readOptions(int argc, char** argv, Options& options) {
         else if (arg == "--keep-playing") options.keepPlaying = true;
         else if (arg == "--memory-report") options.memoryReport = true;
         else if (arg == "--paced") options.paced = true;
+        else if (arg == "--frame-times") options.frameTimes = true;
+        else if (arg == "--real-time" && i + 1 < argc) options.realTimeSeconds = std::atof(argv[++i]);
         else if (arg == "--frames" && i + 1 < argc) options.frameLimit = std::atoi(argv[++i]);
         else if (arg == "--switch-at" && i + 1 < argc) options.switchAt = std::atoi(argv[++i]);
         else if (arg == "--shots" && i + 1 < argc) options.shots = argv[++i];
@@ -124,6 +138,8 @@ bool readOptions(int argc, char** argv, Options& options) {
             return false;
         }
     }
+    // Both measurements need every frame to themselves; frame times take the phase hook the shots use.
+    if (options.frameTimes && (options.realTimeSeconds > 0.0 || !options.shots.empty())) return false;
     if (view.empty()) return options.viewShot.empty();
     options.view = FixedView::find(view);
     return options.view && !options.viewShot.empty();
@@ -161,6 +177,31 @@ void beginPlay(Run& run) {
     };
     if (options.memoryReport) std::printf("memory at frame 0: %ld KiB resident\n", ProcessMemory::residentKiB());
     autopilot.begin(options.droid);
+    if (run.frameTimes) run.frameTimes->begin();
+    if (run.worldSpeed) run.worldSpeed->begin(autopilot);
+}
+
+/// One frame of play, measured when asked; false once the play is over.
+bool playFrame(Run& run) {
+    Autopilot& autopilot = *run.autopilot;
+    const bool playing = run.frameTimes   ? run.frameTimes->step(autopilot)
+                         : run.worldSpeed ? run.worldSpeed->step(autopilot)
+                                          : autopilot.step();
+    return playing || (run.options->keepPlaying && state.gameWon && !run.worldSpeed);
+}
+
+/// The measurement's line, after the play's; true when there was one.
+bool reportMeasurement(Run& run) {
+    if (run.frameTimes) {
+        run.frameTimes->end();
+        std::printf("frame-times %s\n", run.frameTimes->json().c_str());
+    } else if (run.worldSpeed) {
+        std::printf("world-speed %s\n", run.worldSpeed->json().c_str());
+    } else {
+        return false;
+    }
+    std::fflush(stdout);
+    return true;
 }
 
 /// The play's last line, which the tests read.
@@ -189,13 +230,11 @@ int iteratePlay(void* context) {
         run.stage = Run::Stage::Play;
         return GoOn;
     case Run::Stage::Play: {
-        if (autopilot.frameNumber < options.frameLimit && game.running() &&
-            (autopilot.step() || (options.keepPlaying && state.gameWon)))
-            return GoOn;
+        if (autopilot.frameNumber < options.frameLimit && game.running() && playFrame(run)) return GoOn;
         autopilot.end();
         const bool won = state.gameWon;
         reportResult(autopilot, won);
-        run.status = won ? 0 : 1;
+        run.status = (reportMeasurement(run) || won) ? 0 : 1;
         // A recording ends on the game-won screen, not on the last move before it.
         if (!won || !game.phaseDone) return run.status;
         run.stage = Run::Stage::WonScreen;
@@ -253,7 +292,10 @@ int main(int argc, char** argv) {
     if (status >= 0) return status == 0 ? 1 : status;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());
-    Run run{&options, &game, &autopilot};
+    FrameTimes frameTimes(game);
+    WorldSpeed worldSpeed(game, options.realTimeSeconds);
+    Run run{&options, &game, &autopilot, options.frameTimes ? &frameTimes : nullptr,
+            options.realTimeSeconds > 0.0 ? &worldSpeed : nullptr};
     // The autopilot keeps its own clock, 1/60 s a frame however long a frame takes to draw, so nothing needs
     // the display's pace unless a person is to watch.
     MainLoop::run(options.view ? iterateView : iteratePlay, &run,

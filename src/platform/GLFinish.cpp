@@ -1,0 +1,5 @@
+#include "platform/GLFinish.h"
+
+#include "platform/GL.h"
+
+void GLFinish::wait() { glFinish(); }
