@@ -322,7 +322,7 @@ void Game::afterWorldStep(btDynamicsWorld* world, btScalar seconds) {
     ++state.worldSteps;
     Player* player = game->activePlayer();
     player->endStep();
-    player->updateMovement(game->camera, seconds);
+    game->runClock.afterStep(player->updateMovement(game->camera, seconds));
 }
 
 void Game::followCamera() {

@@ -9,6 +9,7 @@
 
 #include "core/FramePlan.h"
 #include "core/OnScreenText.h"
+#include "core/RunClock.h"
 #include "levels/Room.h"
 #include "render/ShadowMap.h"
 
@@ -91,6 +92,8 @@ public:
     GameInformation* information = nullptr;  ///< owned
     ShadowMap shadowMap;
     bool startConfirmed = false;
+    /// This run's world time, from the player's first drive or jump to the win.
+    RunClock runClock;
 
     /// Draws every frame as the game first did (the whole shadow target cleared, the sky first, blending for
     /// every draw): the reference the picture check holds the faster passes to. Off in play.

@@ -37,6 +37,7 @@ void Game::switchRoomOrWinGame() {
         // The classical room's goal: the game is won and stays won, under the game-won screen.
         state.classicItemCollected = true;
         state.gameWon = true;
+        runClock.stop();
         return;
     }
 
@@ -98,6 +99,7 @@ void Game::playCollectSoundOrPauseAfterBadNote() {
         activePlayer()->respawn();
         resetCameraPosition();
         pauseEnds = Clock::now() + BadNotePauseSeconds;
+        runClock.addBadNotePause();
         phase = Phase::BadNotePause;
     }
 }

@@ -83,24 +83,27 @@ void Player::buildPlayerBody() {
     buildBody(shape, BodyRecipe{1.0f, glm::vec3(StartX, StartY, StartZ), true, Character});
 }
 
-void Player::updateMovement(Camera* camera, float seconds) {
+bool Player::updateMovement(Camera* camera, float seconds) {
     ContactSensorCallback sensor(body, info);
     world->contactTest(body, sensor);
 
     // A fresh body is still falling onto the stage: no control until it has landed somewhere. In free
     // camera mode the same keys fly the camera instead.
-    if (!info->touched || !camera->followMode) return;
+    if (!info->touched || !camera->followMode) return false;
 
     glm::vec3 f = glm::normalize(transform.getForward());
     btVector3 forward(f.x, f.y, f.z);
     const btVector3 centre(0.0f, 0.0f, 0.0f);
 
+    bool acted = false;
     if (held(key::W)) {
+        acted = true;
         body->activate(true);
         body->applyImpulse(forward * (seconds * moveSpeed), centre);
         rollSign = -1;
     }
     if (held(key::S)) {
+        acted = true;
         body->activate(true);
         body->applyImpulse(-forward * (seconds * moveSpeed), centre);
         rollSign = 1;
@@ -114,6 +117,7 @@ void Player::updateMovement(Camera* camera, float seconds) {
         turn = -seconds * turnSpeed;
     }
     if (turn != 0.0f) {
+        acted = true;
         rollSign = -1;
         transform.turnAngle += turn;
         frontWheel->turnAngle += turn;
@@ -130,7 +134,9 @@ void Player::updateMovement(Camera* camera, float seconds) {
         body->activate(true);
         playJumpSound();
         jumpPending = true;
+        acted = true;
     }
+    return acted;
 }
 
 void Player::beginStep() {

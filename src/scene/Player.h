@@ -19,8 +19,9 @@ public:
     virtual ~Player();
 
     /// The player's own controls for one world step of `seconds`, right after the step: its contacts, the
-    /// pushes and turns of the held keys, the wheels' roll, and a jump, which the next step carries out.
-    void updateMovement(Camera* camera, float seconds);
+    /// pushes and turns of the held keys, the wheels' roll, and a jump, which the next step carries out. True
+    /// when a drive, turn or jump key took effect in this step (what starts the run clock).
+    bool updateMovement(Camera* camera, float seconds);
     /// Right before a world step: a jump decided after the last step pushes during this step.
     void beginStep();
     /// Right after a world step, before updateMovement: the jump's push ends with the one step it acts on,
