@@ -5,6 +5,7 @@
 // information overlay, the particle system and the on-screen text.
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "core/FramePlan.h"
@@ -94,6 +95,8 @@ public:
     bool startConfirmed = false;
     /// This run's world time, from the player's first drive or jump to the win.
     RunClock runClock;
+    /// Where the player's records and ghost are kept (the player's folder or a --data-dir); "" keeps nothing.
+    std::string dataFolder;
 
     /// Draws every frame as the game first did (the whole shadow target cleared, the sky first, blending for
     /// every draw): the reference the picture check holds the faster passes to. Off in play.

@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
     if (answeredInformationRequest(argc, argv)) return 0;
     // Before anything loads, so that an early Ctrl+C still ends through the menu and the normal shutdown.
     installQuitSignalHandlers();
+    // Named before the move to the game's data, against which a relative --data-dir would read otherwise.
+    const std::string playerFolder = PlayerFolder::fromCommandLine(argc, argv);
     DataFolder::enter();
     int status = 0;
     {
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
         // Start-up runs as the loop's first iterations: a browser's page stays responsive meanwhile and shows
         // the steps; a failed start ends the loop at its first iteration.
         Game game;
+        game.dataFolder = playerFolder;
         game.beginStartUp(argc, argv);
         status = MainLoop::run(Game::iterateLoop, &game);
     }
