@@ -75,11 +75,13 @@ target_link_options(tonalwayfarer PRIVATE -fexceptions -sUSE_GLFW=3 -sMIN_WEBGL_
                     -sALLOW_MEMORY_GROWTH=1
                     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TW_LIBRARY_FUNCTIONS}
                     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/scripts/web-sdl2-audio-resume.js"
+                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/scripts/web-player-storage.js"
+                    -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
                     "SHELL:--preload-file ${TW_GAME_DATA}/res@/res"
                     "SHELL:--preload-file ${TW_WEB_SHADER_DIR}@/shader")
 # The data is packed at link time: a changed model, texture, sound or shader relinks the page.
 file(GLOB_RECURSE TW_GAME_RES CONFIGURE_DEPENDS ${TW_GAME_DATA}/res/*)
 set_target_properties(tonalwayfarer PROPERTIES LINK_DEPENDS
-                      "${TW_SHADER_COPIES};${TW_GAME_RES};${CMAKE_SOURCE_DIR}/scripts/web-sdl2-audio-resume.js")
+                      "${TW_SHADER_COPIES};${TW_GAME_RES};${CMAKE_SOURCE_DIR}/scripts/web-sdl2-audio-resume.js;${CMAKE_SOURCE_DIR}/scripts/web-player-storage.js")
 
 include(${CMAKE_CURRENT_LIST_DIR}/Autopilot.cmake)

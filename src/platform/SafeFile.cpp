@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/PlayerStorage.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -130,7 +132,12 @@ bool SafeFile::replace(const std::string& contents) const {
         fsync(folder);
         close(folder);
     }
+    PlayerStorage::changed();
     return true;
 }
 
-bool SafeFile::moveTo(const std::string& newPath) const { return rename(path.c_str(), newPath.c_str()) == 0; }
+bool SafeFile::moveTo(const std::string& newPath) const {
+    if (rename(path.c_str(), newPath.c_str()) != 0) return false;
+    PlayerStorage::changed();
+    return true;
+}
