@@ -149,22 +149,26 @@ Image helpTexture(TextRenderer& text) {
     };
     const Row left[] = {{"W / S", "drive forward / back"}, {"A / D", "turn left / right"}, {"Space", "jump"},
                         {"R", "switch character / droid"}, {"1", "follow camera"}, {"2", "free camera"},
-                        {"Mouse", "look around (free camera)"}, {"Wheel", "zoom"}, {"Esc", "quit"}};
+                        {"Mouse", "look around (free camera)"}, {"Wheel", "zoom"}, {"P", "pause / resume"},
+                        {"Esc", "quit"}};
     const Row right[] = {{"F1", "show / hide this help"}, {"F2", "frame rate"}, {"F3", "wireframe"},
                          {"F4", "texture sampling"}, {"F5", "mipmap mode"}, {"F6", "normal mapping"},
-                         {"F8", "rendered objects"}, {"F9", "transparency"}};
+                         {"F8", "rendered objects"}, {"F9", "transparency"}, {"G", "ghost of your best run"},
+                         {"Enter", "play again (once won)"}};
+    // Ten rows a column fit above the gamepad lines at this pitch.
+    const float RowPitch = 40.0f;
     auto column = [&](const Row* rows, int count, float x) {
         for (int i = 0; i < count; ++i) {
-            float y = 222 + i * 45.0f;
+            float y = 222 + i * RowPitch;
             text.draw(img, rows[i].key, g.x(x + 120), g.y(y), g.size(28), gold, 2);
             text.draw(img, rows[i].action, g.x(x + 140), g.y(y), g.size(26), white, 0);
         }
     };
-    column(left, 9, 40);
-    column(right, 8, 540);
+    column(left, 10, 40);
+    column(right, 10, 540);
     text.draw(img, "Gamepad: left stick or d-pad drive, south button jumps, west button switches,",
               g.x(512), g.y(636), g.size(21), soft, 1);
-    text.draw(img, "Start starts, Back: help, LB / RB: follow / free camera, right stick looks",
+    text.draw(img, "Start starts, pauses, plays again, Back: help, LB / RB: cameras, right stick looks",
               g.x(512), g.y(664), g.size(21), soft, 1);
     text.draw(img, "Press F1 (Back) to close this panel", g.x(512), g.y(700), g.size(24), soft, 1);
     return img;
