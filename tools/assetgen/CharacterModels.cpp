@@ -183,7 +183,7 @@ MeshBuilder droidBody() {
     m.colour = DroidWhite;
     m.transform = glm::translate(glm::mat4(1), glm::vec3(0, headBase, 0));
     // A multiple of four segments puts corners straight ahead and to the sides, where the shell is widest.
-    dome(m, {0.1f, 0.085f, 0.1f}, 64, 24, whole, droidHeadPaint);
+    dome(m, {0.1f, 0.085f, 0.1f}, 48, 16, whole, droidHeadPaint);
     // An orange band and a grey collar make the head read as a separate, turning part.
     m.colour = DroidOrange;
     m.transform = glm::translate(glm::mat4(1), glm::vec3(0, headBase + 0.035f, 0));
