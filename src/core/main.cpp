@@ -15,25 +15,30 @@ namespace {
 
 const char* const Usage =
     "Usage: tonalwayfarer [width height fullscreen refreshrate]\n"
+    "       tonalwayfarer --data-dir DIR [width height fullscreen refreshrate]\n"
     "       tonalwayfarer --help | --version\n"
     "       tonalwayfarer --records [--data-dir DIR]\n"
     "\n"
     "Steer a little vehicle through a rock stage and a classical hall, collect the ten golden notes of each\n"
-    "room and reach its goal.\n"
+    "room and reach its goal. Beat your best time and race the ghost of your best run.\n"
     "\n"
     "With no arguments the game opens a 1200 x 800 window at 60 Hz. Exactly four numbers set the window width,\n"
     "the height, full screen (1 selects it) and the refresh rate; any other arguments keep the defaults.\n"
     "\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the version and exit\n"
-    "  --records  print the best times (the whole game, each room) and exit; they are kept in\n"
-    "             $XDG_DATA_HOME/tonalwayfarer/records.json (~/.local/share/tonalwayfarer/records.json),\n"
-    "             or in DIR/records.json with --data-dir DIR\n"
+    "  --help          print this text and exit\n"
+    "  --version       print the version and exit\n"
+    "  --records       print the best times (the whole game, each room) and exit\n"
+    "  --data-dir DIR  keep the player's files in DIR instead of $XDG_DATA_HOME/tonalwayfarer\n"
+    "                  (~/.local/share/tonalwayfarer): the best times in records.json and the best run's\n"
+    "                  path, which the ghost replays, in ghost.bin\n"
     "\n"
-    "Keys: W/S drive, A/D turn, Space jump, R switch vehicle, 1/2 follow/free camera, F1 help, Esc quit.\n"
+    "Keys: W/S drive, A/D turn, Space jump, R switch vehicle, 1/2 follow/free camera, P pause and resume,\n"
+    "G show or hide the ghost, F1 help, Enter play again on the game-won screen, Esc quit. The game pauses\n"
+    "when its window loses the focus.\n"
     "A gamepad works too: left stick or d-pad drive and turn, south button jump, west button switch vehicle,\n"
-    "Start confirms the menu, Back shows or hides the help, the left and right shoulder buttons pick the\n"
-    "follow or the free camera, the right stick looks around in the free camera.\n";
+    "Start confirms the menu, pauses and resumes play and plays again once the game is won, Back shows or\n"
+    "hides the help, the left and right shoulder buttons pick the follow or the free camera, the right stick\n"
+    "looks around in the free camera.\n";
 
 /// Answered before anything else so that a packager or a player at a terminal gets the text without a
 /// display; only the lone argument counts (and --records with its folder), every other command line starts the

@@ -22,6 +22,10 @@ constexpr float ScreenAlpha = 0.7f;
 GameInformation::GameInformation() : transform(glm::vec3(0.0f), glm::vec3(1.0f)) {}
 
 GameInformation::~GameInformation() {
+    delete classicSilhouetteTexture;
+    delete rockSilhouetteTexture;
+    delete itemClassicSilhouetteMesh;
+    delete itemRockSilhouetteMesh;
     delete whiteTransparentShader;
     delete textureShader;
     delete gameWonTexture;
@@ -49,6 +53,10 @@ void GameInformation::loadResources() {
     gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
     textureShader = new Shader("./shader/textureShader");
     whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
+    itemRockSilhouetteMesh = new Mesh(Folder + "itemRockSilhouette.dae");
+    itemClassicSilhouetteMesh = new Mesh(Folder + "itemClassicSilhouette.dae");
+    rockSilhouetteTexture = new Texture(Folder + "plectrumSilhouette.png", false, 0);
+    classicSilhouetteTexture = new Texture(Folder + "celloSilhouette.png", false, 0);
 }
 
 void GameInformation::drawElement(Mesh* mesh, Texture* texture, Shader* shader, Camera& camera, float alpha) {
@@ -64,15 +72,25 @@ void GameInformation::drawItems(Camera& camera) {
     const glm::vec2 growth = camera.overlayGrowth();
     transform.position = glm::vec3(-growth.x, growth.y, 0.0f);
 
-    drawElement(itemRockMesh, state.rockItemCollected ? rockItemTexture : blankTexture, textureShader, camera,
-                OpaqueAlpha);
-    drawElement(itemClassicMesh, state.classicItemCollected ? classicItemTexture : blankTexture, textureShader,
-                camera, OpaqueAlpha);
+    drawItemCard(itemRockMesh, rockItemTexture, itemRockSilhouetteMesh, rockSilhouetteTexture,
+                 state.rockItemCollected, camera);
+    drawItemCard(itemClassicMesh, classicItemTexture, itemClassicSilhouetteMesh, classicSilhouetteTexture,
+                 state.classicItemCollected, camera);
     Texture* digit = bindNoteCounterTexture();
     drawElement(noteInformationMesh, digit, textureShader, camera, OpaqueAlpha);
 
     transform.position = glm::vec3(0.0f);
     camera.leaveOverlay(positionBefore);
+}
+
+void GameInformation::drawItemCard(Mesh* card, Texture* picture, Mesh* silhouette, Texture* shape, bool won,
+                                   Camera& camera) {
+    if (won) {
+        drawElement(card, picture, textureShader, camera, OpaqueAlpha);
+        return;
+    }
+    drawElement(card, blankTexture, textureShader, camera, OpaqueAlpha);
+    drawElement(silhouette, shape, textureShader, camera, SilhouetteAlpha);
 }
 
 void GameInformation::settleNoteCounter() {

@@ -40,9 +40,18 @@ public:
     Texture* gameWonTexture = nullptr;  ///< owned
     Shader* textureShader = nullptr;  ///< owned
     Shader* whiteTransparentShader = nullptr;  ///< owned
+    /// Grey shapes of the items, drawn over their blank cards until the items are won.
+    Mesh* itemRockSilhouetteMesh = nullptr;  ///< owned
+    Mesh* itemClassicSilhouetteMesh = nullptr;  ///< owned
+    Texture* rockSilhouetteTexture = nullptr;  ///< owned
+    Texture* classicSilhouetteTexture = nullptr;  ///< owned
+    /// The shape lets a little of the white card show through, so it reads as a hint, not as the item.
+    static constexpr float SilhouetteAlpha = 0.75f;
     Transform transform;
 
 private:
     void drawElement(Mesh* mesh, Texture* texture, Shader* shader, Camera& camera, float alpha);
+    /// An item's card: its picture once won, else the blank card with the item's grey shape over it.
+    void drawItemCard(Mesh* card, Texture* picture, Mesh* silhouette, Texture* shape, bool won, Camera& camera);
     void drawFullScreen(Texture* texture, Camera& camera);
 };

@@ -40,7 +40,8 @@ const std::vector<std::string> Models = {
     "BLENDER/Classic_Map/surfaces/surface1.dae", "BLENDER/Classic_Map/surfaces/surface2.dae",
     "BLENDER/Classic_Map/surfaces/surface3.dae", "BLENDER/GUI/gui.dae",
     "BLENDER/Gameinformation/itemRock.dae", "BLENDER/Gameinformation/itemClassic.dae",
-    "BLENDER/Gameinformation/noteinformation.dae", "BLENDER/Gameinformation/helpscreen.dae"};
+    "BLENDER/Gameinformation/noteinformation.dae", "BLENDER/Gameinformation/helpscreen.dae",
+    "BLENDER/Gameinformation/itemRockSilhouette.dae", "BLENDER/Gameinformation/itemClassicSilhouette.dae"};
 
 std::vector<std::string> images() {
     std::vector<std::string> list = {
@@ -63,7 +64,9 @@ std::vector<std::string> images() {
         "BLENDER/Gameinformation/white.png",
         "BLENDER/Gameinformation/cello.jpg",
         "BLENDER/Gameinformation/helpScreenTexture.png",
-        "BLENDER/Gameinformation/gameWonScreenTexture.png"};
+        "BLENDER/Gameinformation/gameWonScreenTexture.png",
+        "BLENDER/Gameinformation/plectrumSilhouette.png",
+        "BLENDER/Gameinformation/celloSilhouette.png"};
     for (int n = 0; n <= 10; ++n) list.push_back("BLENDER/Gameinformation/" + std::to_string(n) + ".png");
     for (int n = 1; n <= 224; ++n) list.push_back("BLENDER/AnimatedTexture/Queen/queen (" + std::to_string(n) + ").JPG");
     for (int n = 1; n <= 50; ++n)
@@ -111,7 +114,7 @@ TEST_F(AssetInventory, ResHoldsExactlyTheFilesTheGameReads) {
         if (entry.is_regular_file()) present.insert(fs::relative(entry.path(), "./res").generic_string());
     for (const std::string& path : expected) EXPECT_TRUE(present.count(path)) << "missing: " << path;
     for (const std::string& path : present) EXPECT_TRUE(expected.count(path)) << "not read by the game: " << path;
-    EXPECT_EQ(expected.size(), 30u + 31u + 274u + 5u + 1u);
+    EXPECT_EQ(expected.size(), 32u + 33u + 274u + 5u + 1u);
 }
 
 TEST_F(AssetInventory, EveryModelHasADrawableEntryWithAllAttributes) {

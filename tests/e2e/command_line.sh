@@ -23,6 +23,25 @@ check "--help ends with status 0" test "$status" = 0
 check "--help prints the usage line" grep -q '^Usage: tonalwayfarer \[width height fullscreen refreshrate\]$' "$out/stdout"
 check "--help names both options" grep -q -- '--help | --version' "$out/stdout"
 check "--help writes nothing on stderr" test ! -s "$out/stderr"
+check "--help names the player's folder option" grep -q -- '--data-dir DIR' "$out/stdout"
+check "--help names --records" grep -q -- '--records ' "$out/stdout"
+check "--help names the pause key" grep -q 'P pause and resume' "$out/stdout"
+check "--help names the ghost key" grep -q 'G show or hide the ghost' "$out/stdout"
+check "--help names play again" grep -q 'Enter play again' "$out/stdout"
+
+# The keys and options of the run clock, the records and the ghost are in the manual and the README as well.
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+manual=$source_dir/packaging/tonalwayfarer.6
+readme=$source_dir/README.md
+for key in P G Enter; do
+  check "the manual lists the key $key" grep -q "^\.B $key\$" "$manual"
+  check "the README lists the key $key" grep -q "^| $key |" "$readme"
+done
+check "the manual describes --records" grep -qxF '.B \-\-records' "$manual"
+check "the manual describes --data-dir" grep -qF '.BI \-\-data\-dir' "$manual"
+for option in --records --data-dir; do
+  check "the README describes $option" grep -qF -- "$option" "$readme"
+done
 
 # These are not requests for information: the game tries to open its window and cannot.
 for args in "--help extra" "--version 1 2 3" "-h" "--HELP" "help"; do

@@ -14,11 +14,15 @@
 namespace {
 
 constexpr int BlankGrey = 250, RockGrey = 40, ClassicGrey = 70, HelpGrey = 20, WonGrey = 230;
+constexpr int RockShapeGrey = 10, ClassicShapeGrey = 90;
 int digitGrey(int n) { return 100 + 10 * n; }
 
 // Element centres on the overlay plane (world units).
 constexpr float RockX = -7.5f, ClassicX = -2.5f, CounterX = 3.5f, ItemsY = 4.5f;
 constexpr float ScreenX = 0.0f, ScreenY = -2.0f;
+// The item shapes cover only the left strip of their cards, nearer than the cards, so the cards' own middles
+// stay as they are.
+constexpr float RockShapeX = -8.5f, ClassicShapeX = -3.5f;
 
 class GameInformationTest : public ::testing::Test {
 protected:
@@ -39,6 +43,10 @@ protected:
         for (int n = 0; n <= 10; ++n) uitest::writeGrey(folder + std::to_string(n) + ".png", digitGrey(n));
         uitest::writeGrey(folder + "helpScreenTexture.png", HelpGrey);
         uitest::writeGrey(folder + "gameWonScreenTexture.png", WonGrey);
+        testsupport::writeBoxModel(folder + "itemRockSilhouette.dae", {{{-9, 3, -5}, {-8, 6, -0.5f}}});
+        testsupport::writeBoxModel(folder + "itemClassicSilhouette.dae", {{{-4, 3, -5}, {-3, 6, -0.5f}}});
+        uitest::writeGrey(folder + "plectrumSilhouette.png", RockShapeGrey);
+        uitest::writeGrey(folder + "celloSilhouette.png", ClassicShapeGrey);
         uitest::writeOverlayShader(dir + "/shader/textureShader");
         uitest::writeOverlayShader(dir + "/shader/whiteTransparentShader");
 
@@ -92,6 +100,37 @@ TEST_F(GameInformationTest, ItemIconsLightUpWithTheirFlags) {
         EXPECT_EQ(target.at(RockX, ItemsY)[3], 255) << "icons are opaque";
         EXPECT_FLOAT_EQ(alphaUniform(information->textureShader), 1.0f);
     }
+}
+
+// Until an item is won its blank card carries the item's grey shape, see-through as the game blends it; the won
+// item's picture stands alone.
+TEST_F(GameInformationTest, ItemShapesCoverTheBlankCardsUntilTheItemsAreWon) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const float a = GameInformation::SilhouetteAlpha;
+    ASSERT_GT(a, 0.0f);
+    ASSERT_LT(a, 1.0f) << "the shape is drawn translucent over the card";
+    auto overBlank = [a](int grey) { return a * grey + (1.0f - a) * BlankGrey; };
+    struct Case {
+        bool rock, classic;
+    };
+    for (Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "rock " << c.rock << ", classic " << c.classic);
+        state.rockItemCollected = c.rock;
+        state.classicItemCollected = c.classic;
+        target.clear();
+        information->drawItems(camera);
+        const int rock = target.at(RockShapeX, ItemsY)[0], classic = target.at(ClassicShapeX, ItemsY)[0];
+        if (c.rock)
+            EXPECT_EQ(rock, RockGrey);
+        else
+            EXPECT_NEAR(rock, overBlank(RockShapeGrey), 2.0f);
+        if (c.classic)
+            EXPECT_EQ(classic, ClassicGrey);
+        else
+            EXPECT_NEAR(classic, overBlank(ClassicShapeGrey), 2.0f);
+    }
+    glDisable(GL_BLEND);
 }
 
 TEST_F(GameInformationTest, CounterShowsOneToTenAndAnythingElseAsAResetZero) {
@@ -191,11 +230,13 @@ TEST_F(GameInformationTest, LoadsInItsOrderAndSurvivesMissingFiles) {
         }
         return testing::AssertionSuccess();
     };
-    EXPECT_TRUE(inOrder(out, {"itemRock.dae", "itemClassic.dae", "noteinformation.dae", "helpscreen.dae"})) << out;
+    EXPECT_TRUE(inOrder(out, {"itemRock.dae", "itemClassic.dae", "noteinformation.dae", "helpscreen.dae",
+                              "itemRockSilhouette.dae", "itemClassicSilhouette.dae"}))
+        << out;
     std::vector<std::string> loads = {"white.png", "ledzeppelinPlectrum.jpg", "cello.jpg"};
     for (int n = 0; n <= 10; ++n) loads.push_back("Gameinformation/" + std::to_string(n) + ".png");
     for (const char* name : {"helpScreenTexture.png", "gameWonScreenTexture.png", "shader/textureShader",
-                             "shader/whiteTransparentShader"})
+                             "shader/whiteTransparentShader", "plectrumSilhouette.png", "celloSilhouette.png"})
         loads.push_back(name);
     EXPECT_TRUE(inOrder(err, loads)) << err;
 

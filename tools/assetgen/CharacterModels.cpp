@@ -1,6 +1,8 @@
 // The two vehicles: the character (a blocky figure on a four-wheel board) and the droid (a domed head on
 // one ball wheel), their wheels, the character's texture atlas and the droid's normal map.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "Generators.h"
 
@@ -111,26 +113,31 @@ MeshBuilder characterWheel() {
     return m;
 }
 
-/// The upper half of an ellipsoid standing on y = 0, closed by a flat disc.
-void dome(MeshBuilder& m, glm::vec3 radii, int segments, int rings, const UvRect& uv) {
-    std::vector<unsigned> grid;
-    for (int r = 0; r <= rings; ++r) {
-        float phi = 0.5f * Pi * r / rings;
-        for (int s = 0; s <= segments; ++s) {
-            float theta = 2 * Pi * s / segments;
-            glm::vec3 unit(std::sin(phi) * std::cos(theta), std::cos(phi), -std::sin(phi) * std::sin(theta));
-            grid.push_back(m.vertex(unit * radii, glm::normalize(unit / radii),
-                                    uv.at(static_cast<float>(s) / segments, 0.5f * r / rings)));
-        }
-    }
-    int row = segments + 1;
+/// The upper half of an ellipsoid standing on y = 0, closed by a flat disc. Each quad takes the colour that
+/// `paint` gives the direction through its middle (x forward, y up) and has corners of its own, so painted
+/// marks keep sharp edges; the normals stay those of the smooth shell. The disc takes `colour`.
+void dome(MeshBuilder& m, glm::vec3 radii, int segments, int rings, const UvRect& uv,
+          const std::function<glm::vec3(glm::vec3)>& paint) {
+    auto unitAt = [&](float r, float s) {
+        float phi = 0.5f * Pi * r / rings, theta = 2 * Pi * s / segments;
+        return glm::vec3(std::sin(phi) * std::cos(theta), std::cos(phi), -std::sin(phi) * std::sin(theta));
+    };
+    const glm::vec3 disc = m.colour;
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
-            unsigned a = grid[r * row + s], b = grid[r * row + s + 1];
-            unsigned c = grid[(r + 1) * row + s + 1], d = grid[(r + 1) * row + s];
-            if (r != 0) m.triangle(a, d, b);
-            m.triangle(b, d, c);
+            m.colour = paint(glm::normalize(unitAt(r + 0.5f, s + 0.5f)));
+            unsigned corner[4];
+            const int dr[4] = {0, 0, 1, 1}, ds[4] = {0, 1, 1, 0};
+            for (int k = 0; k < 4; ++k) {
+                glm::vec3 unit = unitAt(static_cast<float>(r + dr[k]), static_cast<float>(s + ds[k]));
+                corner[k] = m.vertex(unit * radii, glm::normalize(unit / radii),
+                                     uv.at(static_cast<float>(s + ds[k]) / segments, 0.5f * (r + dr[k]) / rings));
+            }
+            // corner: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left; the top ring is a point.
+            if (r != 0) m.triangle(corner[0], corner[3], corner[1]);
+            m.triangle(corner[1], corner[3], corner[2]);
         }
+    m.colour = disc;
     unsigned centre = m.vertex(glm::vec3(0), glm::vec3(0, -1, 0), uv.at(0.5f, 0.75f));
     std::vector<unsigned> rim;
     for (int s = 0; s <= segments; ++s) {
@@ -145,6 +152,29 @@ const glm::vec3 DroidWhite(0.96f, 0.95f, 0.92f);
 const glm::vec3 DroidOrange(0.95f, 0.45f, 0.1f);
 const glm::vec3 DroidGrey(0.55f, 0.56f, 0.6f);
 const glm::vec3 LensBlack(0.05f, 0.05f, 0.07f);
+const glm::vec3 VisorBlue(0.1f, 0.2f, 0.42f);
+const glm::vec3 TailRed(0.85f, 0.1f, 0.08f);
+
+/// The head's paint, given the direction from its centre (x forward, y up). A round head reads the same from
+/// every side, and the follow camera sees it from behind and a little above, where the collar hides all below
+/// the orange band: above the band a red tail-light bar marks the back, an orange stripe runs from it over the
+/// crown into an arrowhead that points the way the droid drives, and a blue visor wraps the front round the
+/// lens. All of it is colour on the shell, so the head keeps its outline and the body its box.
+glm::vec3 droidHeadPaint(glm::vec3 d) {
+    const float elevation = std::asin(std::clamp(d.y, -1.0f, 1.0f));
+    const float azimuth = std::atan2(d.z, d.x);  // 0 straight ahead, +-Pi straight back
+    const float AboveBand = 0.5f;
+    if (elevation < AboveBand) return DroidWhite;
+    // The crown seen from above: (x, z) of the unit shell.
+    const float ahead = d.x, side = std::fabs(d.z);
+    const float TipX = 0.6f, HeadBaseX = 0.1f, HeadHalfWidth = 0.36f, ShaftHalfWidth = 0.1f;
+    const bool arrowHead = ahead >= HeadBaseX && ahead <= TipX && side <= HeadHalfWidth * (TipX - ahead) / (TipX - HeadBaseX);
+    const bool shaft = ahead < HeadBaseX && side <= ShaftHalfWidth;
+    if (arrowHead || shaft) return DroidOrange;
+    if (Pi - std::fabs(azimuth) < 0.55f && elevation < 0.72f) return TailRed;
+    if (std::fabs(azimuth) < 1.35f && elevation < 0.95f) return VisorBlue;
+    return DroidWhite;
+}
 
 MeshBuilder droidBody() {
     MeshBuilder m;
@@ -152,7 +182,8 @@ MeshBuilder droidBody() {
     const float headBase = 0.125f;
     m.colour = DroidWhite;
     m.transform = glm::translate(glm::mat4(1), glm::vec3(0, headBase, 0));
-    dome(m, {0.1f, 0.085f, 0.1f}, 28, 8, whole);
+    // A multiple of four segments puts corners straight ahead and to the sides, where the shell is widest.
+    dome(m, {0.1f, 0.085f, 0.1f}, 48, 16, whole, droidHeadPaint);
     // An orange band and a grey collar make the head read as a separate, turning part.
     m.colour = DroidOrange;
     m.transform = glm::translate(glm::mat4(1), glm::vec3(0, headBase + 0.035f, 0));

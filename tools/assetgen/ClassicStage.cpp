@@ -171,6 +171,8 @@ MeshBuilder tile(int surface) {
     return m;
 }
 
+}  // namespace
+
 MeshBuilder miniCello() {
     // The goal: a golden cello standing upright, facing +x, centred on its origin, 0.75 tall.
     MeshBuilder m;
@@ -201,6 +203,8 @@ MeshBuilder miniCello() {
     for (MeshVertex& v : m.vertices) v.position.y -= (lo.y + hi.y) * 0.5f;
     return m;
 }
+
+namespace {
 
 void fHole(Image& img, glm::vec2 (*toPx)(glm::vec2), float side) {
     // An elongated S from the waist's upper end to its lower end, with round eyes and notches.

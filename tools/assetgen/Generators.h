@@ -20,3 +20,6 @@ void writeApplicationIcons(Output& out, const std::vector<int>& sizes);
 /// Pictures shared between a model's texture and its overlay icon.
 Image plectrumArt(int size);
 Image celloIcon(int size);
+/// The goal items, shared between their models and the grey shapes on their cards before they are won.
+MeshBuilder plectrum();
+MeshBuilder miniCello();

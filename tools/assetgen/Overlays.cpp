@@ -19,13 +19,16 @@ void overlayQuad(MeshBuilder& m, float x0, float y0, float x1, float y1, float z
 }
 
 /// An icon slot: a dark frame (first entry) around the picture (second entry). Drawn with the blank
-/// white texture the slot reads as an empty card; with the item's picture it lights up.
-void writeIcon(Output& out, const std::string& path, float x0, float y0, float size) {
-    MeshBuilder frame, picture;
+/// white texture the slot reads as an empty card; with the item's picture it lights up. The item's grey
+/// shape has a quad of its own over the picture, a little nearer, so it wins the depth test over the card.
+void writeIcon(Output& out, const std::string& path, const std::string& silhouettePath, float x0, float y0, float size) {
+    MeshBuilder frame, picture, shape;
     frame.colour = glm::vec3(0.12f, 0.1f, 0.14f);
     overlayQuad(frame, x0 - 0.12f, y0 - 0.12f, x0 + size + 0.12f, y0 + size + 0.12f, IconZ - 0.01f);
     overlayQuad(picture, x0, y0, x0 + size, y0 + size, IconZ);
+    overlayQuad(shape, x0, y0, x0 + size, y0 + size, IconZ + 0.01f);
     out.model(path, {&frame, &picture});
+    out.model(silhouettePath, {&shape});
 }
 
 Image plectrumIcon(int size) {
@@ -42,6 +45,58 @@ Image plectrumIcon(int size) {
     mask.fillPolygon(pick, glm::vec4(1, 1, 1, 1));
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) img.blend(x, y, art.at(x, y), mask.at(x, y).a);
+    return img;
+}
+
+/// The item as the player meets it on the course, seen along `viewAxis` with `up` at the top, flattened to one
+/// grey whose alpha is how much of each pixel its triangles cover: drawn over the blank card before the item
+/// is won, so the slot shows what it waits for instead of reading as missing art. Made from the item's own
+/// triangles rather than drawn by hand, so the card keeps matching the model.
+Image itemSilhouette(const MeshBuilder& item, glm::vec3 viewAxis, glm::vec3 up, int size) {
+    const glm::vec3 right = glm::normalize(glm::cross(viewAxis, up));
+    up = glm::normalize(up);
+    std::vector<glm::vec2> flat;
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (const MeshVertex& v : item.vertices) {
+        flat.push_back({glm::dot(v.position, right), glm::dot(v.position, up)});
+        lo = glm::min(lo, flat.back());
+        hi = glm::max(hi, flat.back());
+    }
+    // The longer side fills the card less a margin, so the frame never cuts into the shape.
+    const float Margin = 0.1f;
+    const float scale = size * (1.0f - 2 * Margin) / std::max(hi.x - lo.x, hi.y - lo.y);
+    const glm::vec2 middle = (lo + hi) * 0.5f;
+    // Coverage is counted on a finer grid, Fine x Fine points per pixel, which smooths the outline's edge.
+    const int Fine = 4, fineSize = size * Fine;
+    std::vector<unsigned char> inside(static_cast<size_t>(fineSize) * fineSize, 0);
+    auto toFine = [&](glm::vec2 p) {
+        return glm::vec2((p.x - middle.x) * scale * Fine + fineSize * 0.5f, (middle.y - p.y) * scale * Fine + fineSize * 0.5f);
+    };
+    for (size_t t = 0; t + 2 < item.indices.size(); t += 3) {
+        glm::vec2 a = toFine(flat[item.indices[t]]), b = toFine(flat[item.indices[t + 1]]), c = toFine(flat[item.indices[t + 2]]);
+        float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+        if (std::fabs(area) < 1e-9f) continue;  // seen edge-on
+        int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
+        int x1 = std::min(fineSize - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
+        int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
+        int y1 = std::min(fineSize - 1, static_cast<int>(std::ceil(std::max({a.y, b.y, c.y}))));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                glm::vec2 p(x + 0.5f, y + 0.5f);
+                float wa = ((b.x - p.x) * (c.y - p.y) - (c.x - p.x) * (b.y - p.y)) / area;
+                float wb = ((c.x - p.x) * (a.y - p.y) - (a.x - p.x) * (c.y - p.y)) / area;
+                if (wa >= 0 && wb >= 0 && wa + wb <= 1) inside[static_cast<size_t>(y) * fineSize + x] = 1;
+            }
+    }
+    const glm::vec3 Grey(0.42f, 0.42f, 0.45f);
+    Image img(size, size, glm::vec4(Grey, 0.0f));
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            int count = 0;
+            for (int fy = 0; fy < Fine; ++fy)
+                for (int fx = 0; fx < Fine; ++fx) count += inside[static_cast<size_t>(y * Fine + fy) * fineSize + x * Fine + fx];
+            img.at(x, y).a = static_cast<float>(count) / (Fine * Fine);
+        }
     return img;
 }
 
@@ -94,22 +149,26 @@ Image helpTexture(TextRenderer& text) {
     };
     const Row left[] = {{"W / S", "drive forward / back"}, {"A / D", "turn left / right"}, {"Space", "jump"},
                         {"R", "switch character / droid"}, {"1", "follow camera"}, {"2", "free camera"},
-                        {"Mouse", "look around (free camera)"}, {"Wheel", "zoom"}, {"Esc", "quit"}};
+                        {"Mouse", "look around (free camera)"}, {"Wheel", "zoom"}, {"P", "pause / resume"},
+                        {"Esc", "quit"}};
     const Row right[] = {{"F1", "show / hide this help"}, {"F2", "frame rate"}, {"F3", "wireframe"},
                          {"F4", "texture sampling"}, {"F5", "mipmap mode"}, {"F6", "normal mapping"},
-                         {"F8", "rendered objects"}, {"F9", "transparency"}};
+                         {"F8", "rendered objects"}, {"F9", "transparency"}, {"G", "ghost of your best run"},
+                         {"Enter", "play again (once won)"}};
+    // Ten rows a column fit above the gamepad lines at this pitch.
+    const float RowPitch = 40.0f;
     auto column = [&](const Row* rows, int count, float x) {
         for (int i = 0; i < count; ++i) {
-            float y = 222 + i * 45.0f;
+            float y = 222 + i * RowPitch;
             text.draw(img, rows[i].key, g.x(x + 120), g.y(y), g.size(28), gold, 2);
             text.draw(img, rows[i].action, g.x(x + 140), g.y(y), g.size(26), white, 0);
         }
     };
-    column(left, 9, 40);
-    column(right, 8, 540);
+    column(left, 10, 40);
+    column(right, 10, 540);
     text.draw(img, "Gamepad: left stick or d-pad drive, south button jumps, west button switches,",
               g.x(512), g.y(636), g.size(21), soft, 1);
-    text.draw(img, "Start starts, Back: help, LB / RB: follow / free camera, right stick looks",
+    text.draw(img, "Start starts, pauses, plays again, Back: help, LB / RB: cameras, right stick looks",
               g.x(512), g.y(664), g.size(21), soft, 1);
     text.draw(img, "Press F1 (Back) to close this panel", g.x(512), g.y(700), g.size(24), soft, 1);
     return img;
@@ -190,8 +249,10 @@ void generateOverlays(Output& out) {
     out.png("BLENDER/GUI/backgroundMenu.png", menuBackground(text));
 
     const float iconSize = 1.4f, top = 6.5f;
-    writeIcon(out, "BLENDER/Gameinformation/itemRock.dae", -9.5f, top - iconSize, iconSize);
-    writeIcon(out, "BLENDER/Gameinformation/itemClassic.dae", -7.8f, top - iconSize, iconSize);
+    writeIcon(out, "BLENDER/Gameinformation/itemRock.dae", "BLENDER/Gameinformation/itemRockSilhouette.dae", -9.5f,
+              top - iconSize, iconSize);
+    writeIcon(out, "BLENDER/Gameinformation/itemClassic.dae", "BLENDER/Gameinformation/itemClassicSilhouette.dae", -7.8f,
+              top - iconSize, iconSize);
     MeshBuilder counter;
     overlayQuad(counter, -6.2f, top - iconSize, -3.4f, top, IconZ);
     out.model("BLENDER/Gameinformation/noteinformation.dae", {&counter});
@@ -201,6 +262,10 @@ void generateOverlays(Output& out) {
 
     out.jpg("BLENDER/Gameinformation/ledzeppelinPlectrum.jpg", plectrumIcon(128));
     out.jpg("BLENDER/Gameinformation/cello.jpg", celloIcon(128));
+    // Both items stand upright on their course, facing along x: the player meets their broad side.
+    const glm::vec3 alongX(1, 0, 0), upright(0, 1, 0);
+    out.png("BLENDER/Gameinformation/plectrumSilhouette.png", itemSilhouette(plectrum(), -alongX, upright, 128));
+    out.png("BLENDER/Gameinformation/celloSilhouette.png", itemSilhouette(miniCello(), -alongX, upright, 128));
     for (int n = 0; n <= 10; ++n) out.png("BLENDER/Gameinformation/" + std::to_string(n) + ".png", counterTexture(text, n));
     out.png("BLENDER/Gameinformation/helpScreenTexture.png", helpTexture(text));
     out.png("BLENDER/Gameinformation/gameWonScreenTexture.png", gameWonTexture(text));

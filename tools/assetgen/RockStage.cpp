@@ -282,6 +282,7 @@ std::vector<glm::vec2> pickOutline() {
 }
 
 const int PickTex = 256;
+}  // namespace
 
 MeshBuilder plectrum() {
     MeshBuilder m;
@@ -293,7 +294,6 @@ MeshBuilder plectrum() {
     m.transform = glm::mat4(1);
     return m;
 }
-}  // namespace
 
 /// The plectrum's printed face: deep purple pearl with a gold bolt and stars. Also the overlay icon.
 Image plectrumArt(int size) {
