@@ -14,7 +14,7 @@
   // own uses of them (reload, find, help, scrolling, pressing a focused button) would take them from the game.
   // Escape is left to the browser, which leaves full screen and pointer lock with it.
   var GameKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'Space', 'Enter', 'NumpadEnter',
-                          'KeyW', 'KeyA', 'KeyS', 'KeyD', 'KeyR', 'Digit1', 'Digit2']);
+                          'KeyW', 'KeyA', 'KeyS', 'KeyD', 'KeyR', 'KeyP', 'KeyG', 'Digit1', 'Digit2']);
   // Lines of the game's error stream kept for the message when it ends on an error.
   var KeptErrorLines = 3;
 

@@ -26,8 +26,10 @@ WINDOWS = [(1600, 700, 1.0), (800, 1000, 1.0), (1600, 700, 2.0)]
 MENU_ASPECT = 1.5
 MENU_SURROUND = (120, 120, 120)
 # The overlay is laid out in units of 1/14 of the height (1/20 of the width on a taller window); the first item
-# card spans 0.5 to 1.9 units from the top left corner and shows white until its item is collected.
-CARD_CENTRE_UNITS = 1.2
+# card spans 0.5 to 1.9 units from the top left corner and shows white, under the item's grey shape, until its
+# item is collected: white shows along the column through its middle, above the shape.
+CARD_MIDDLE_UNITS = 1.2
+CARD_TOP_UNITS = (0.55, 0.95)
 
 
 def expected_buffer(width, height, ratio):
@@ -83,7 +85,8 @@ def check_window(page, window):
 
 
 def card_in_corner(page, window, shot):
-    """In play, the first item card's centre is white, measured from the picture's top left corner."""
+    """In play, the first item card's middle column shows white near its top, measured from the picture's top left
+    corner."""
     css_w, css_h, ratio = window
     page.emulate_window(css_w, css_h, ratio)
     start = page.iterations()
@@ -93,11 +96,13 @@ def card_in_corner(page, window, shot):
     with open(shot, "wb") as out:
         out.write(png)
     unit = min(width / 20.0, height / 14.0)
-    x = y = int(CARD_CENTRE_UNITS * unit)
-    i = 3 * (y * width + x)
-    colour = tuple(pixels[i:i + 3])
-    page.lines.append("check: play at %s: %dx%d, the card's centre (%d, %d) is %s" % (window, width, height, x, y, colour))
-    return all(c > 230 for c in colour)
+    x = int(CARD_MIDDLE_UNITS * unit)
+    column = [tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
+              for y in range(int(CARD_TOP_UNITS[0] * unit), int(CARD_TOP_UNITS[1] * unit) + 1)]
+    white = [colour for colour in column if all(c > 230 for c in colour)]
+    page.lines.append("check: play at %s: %dx%d, %d of %d pixels white along the card's middle at x %d"
+                      % (window, width, height, len(white), len(column), x))
+    return len(white) >= len(column) // 4
 
 
 def run(page_dir, shot):
