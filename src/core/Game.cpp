@@ -455,7 +455,7 @@ void Game::drawGhost() {
     if (!state.showGhost) return;
     if (!ghost.place(bestRun, runClock.steps, information->stage, currentRoom->player, currentRoom->droid)) return;
     glEnable(GL_BLEND);
-    ghost.draw(*camera);
+    ghost.draw(*camera, *ghostShader);
 }
 
 void Game::drawOverlay() { information->drawItems(*camera); }
@@ -511,6 +511,8 @@ Game::~Game() {
     light = nullptr;
     delete depthShader;
     depthShader = nullptr;
+    delete ghostShader;
+    ghostShader = nullptr;
     delete lightingShader;
     lightingShader = nullptr;
     delete camera;

@@ -210,6 +210,7 @@ private:
     btCollisionDispatcher* dispatcher = nullptr;                     ///< owned
     btSequentialImpulseConstraintSolver* solver = nullptr;           ///< owned
     Shader* lightingShader = nullptr;  ///< owned
+    Shader* ghostShader = nullptr;     ///< owned: the unlit textured program the ghost draws with
     Simpleroom* introRoom = nullptr;   ///< owned; built, never entered
     ParticleSystem* particles = nullptr;  ///< owned
     StartMenu* menu = nullptr;            ///< owned while the menu shows

@@ -20,18 +20,12 @@ bool Ghost::place(const GhostPath& path, long long steps, int room, const Player
     return true;
 }
 
-void Ghost::draw(const Camera& camera) const {
+void Ghost::draw(const Camera& camera, Shader& unlit) const {
     if (!vehicle) return;
-    // Lit as the vehicle it copies: its own normal map, bound before the diffuse unit as every draw does.
-    if (vehicle->normalMap) {
-        const Texture* bound = vehicle->normalMappingOn ? vehicle->normalMap : vehicle->defaultNormalMap;
-        if (bound) bound->bindNormalMap();
-    }
-    vehicle->shader->useWith(vehicle->texture ? vehicle->texture->id : 0);
-    // Translucent: its far side shows through the near one.
-    glDisable(GL_CULL_FACE);
-    vehicle->shader->update(transform, camera, Alpha);
+    unlit.useWith(vehicle->texture ? vehicle->texture->id : 0);
+    // Front faces only, unlike the room's translucent objects: the ghost reads as one faint shape instead of a
+    // tangle of its own far side, and the renderer blends half the fragments.
+    unlit.update(transform, camera, Alpha);
     vehicle->mesh->draw();
-    glEnable(GL_CULL_FACE);
     glUseProgram(0);
 }

@@ -7,6 +7,7 @@
 
 class Player;
 class Camera;
+class Shader;
 
 class Ghost {
 public:
@@ -17,8 +18,10 @@ public:
     /// vehicles, not owned) as the path drove then. False, and nothing to draw, when the path is empty or was
     /// in another room than `room` at that time.
     bool place(const GhostPath& path, long long steps, int room, const Player* character, const Player* droid);
-    /// Draws the placed ghost with blending, both faces, into what is bound; the caller enables blending.
-    void draw(const Camera& camera) const;
+    /// Draws the placed ghost's front faces into what is bound, at Alpha, with `unlit`: a program of texture
+    /// times vertex colour without light or shadow, so that the ghost costs a fraction of a lit vehicle and
+    /// looks like no solid one. The caller enables blending.
+    void draw(const Camera& camera, Shader& unlit) const;
 
     Transform transform{glm::vec3(0.0f), glm::vec3(1.0f)};
     const Player* vehicle = nullptr;  ///< not owned: the room's vehicle the ghost wears, null while it hides

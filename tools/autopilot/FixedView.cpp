@@ -31,8 +31,8 @@ const FixedView Views[] = {
     {"ghost", 0, -1.5f, OnTheFloor, -1.5f, 1.28f, 2.6f, 1.1f, 12.0, FixedView::None, true},
 };
 
-/// Ahead of the vehicle and to its side, turned a little towards it: a ghost the view shows whole.
-constexpr float GhostAhead = 0.9f, GhostAside = 0.45f, GhostTurn = 0.5f;
+/// Beside the vehicle, a little ahead and turned a little away: a ghost the view shows whole, side by side.
+constexpr float GhostAhead = 0.25f, GhostAside = 0.5f, GhostTurn = 0.5f;
 
 /// A best run of one moment, standing beside the view's vehicle in its room.
 GhostPath ghostBeside(const FixedView& view) {

@@ -290,7 +290,7 @@ int measureWorldSpeed(Game& game, Autopilot& autopilot, double seconds, const st
 
 /// The still view drawn with the ghost standing ahead of the vehicle and without it, alternately (the order
 /// turning every pair, so that neither always follows the other); prints the medians and the difference.
-void measureGhost(Game& game) {
+void measureGhost(Game& game, const std::string& shotDir) {
     const Player* player = game.activePlayer();
     const glm::vec3 forward = glm::normalize(player->transform.getForward());
     GhostPath::Sample sample;
@@ -303,6 +303,11 @@ void measureGhost(Game& game) {
     game.bestRun.clear();
     game.bestRun.record(1, sample);
     profiling = false;
+    if (!shotDir.empty()) {
+        // Photographed apart from the timed frames: reading the picture back is no part of a frame.
+        shotPath = shotDir + "/ghost.png";
+        game.frame();
+    }
     shotPath.clear();
     Series frames[2];  ///< without, with the ghost
     for (int repeat = 0; repeat < GhostRepeats; ++repeat)
@@ -437,7 +442,7 @@ int main(int argc, char** argv) {
         for (const Breakdown::Phase& p : breakdowns[stage].phases)
             if (percentile(p.cpu, 0.0) >= 0.05) std::printf(" %s %.2f", p.name.c_str(), percentile(p.cpu, 0.0));
         std::printf("\n");
-        if (ghostCost) measureGhost(game);
+        if (ghostCost) measureGhost(game, shotDir);
     }
     bool playing = still == 0;
     int playedFrames = 0;
