@@ -451,8 +451,9 @@ void Game::transparentPass() {
 
 void Game::drawGhost() {
     // With the translucent objects, after them: blended over the whole course, it never hides any of it. Before
-    // the clock starts it waits where its run began; once its run is over it stays at the goal.
-    if (!state.showGhost) return;
+    // the clock starts it waits where its run began; once its run is over it stays at the goal. The race ends at
+    // the win: the ghost there would be the run just finished, left behind where its last step stood.
+    if (!state.showGhost || state.gameWon) return;
     if (!ghost.place(bestRun, runClock.steps, information->stage, currentRoom->player, currentRoom->droid)) return;
     glEnable(GL_BLEND);
     ghost.draw(*camera, *ghostShader);
