@@ -36,8 +36,9 @@ GhostPath::Sample sampleAt(float x, float turn, std::uint8_t vehicle = GhostPath
 
 bool same(const GhostPath::Sample& a, const GhostPath::Sample& b) {
     return std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.y, &b.y, sizeof a.y) == 0 &&
-           std::memcmp(&a.z, &b.z, sizeof a.z) == 0 && std::memcmp(&a.turnAngle, &b.turnAngle, sizeof a.turnAngle) == 0 &&
-           a.vehicle == b.vehicle && a.room == b.room;
+           std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
+           std::memcmp(&a.turnAngle, &b.turnAngle, sizeof a.turnAngle) == 0 && a.vehicle == b.vehicle &&
+           a.room == b.room;
 }
 
 void expectSamePath(const GhostPath& read, const GhostPath& written) {
