@@ -39,11 +39,12 @@ struct GameState {
     bool showRenderedCount = false;
     bool transparency = true;
     bool characterActive = true;
+    bool showGhost = true;
     int toggleMessageId = 0;
     float toggleMessageTimer = 0.0f;
 
-    // Key latches of the toggle keys (F1, F2, F3, F4, F5, F6, F8, F9, R): set while held, acted on at release.
-    std::array<bool, 9> toggleLatches{};
+    // Key latches of the toggle keys (F1, F2, F3, F4, F5, F6, F8, F9, R, G): set while held, acted on at release.
+    std::array<bool, 10> toggleLatches{};
 
     // Frame-rate line samples.
     std::array<float, 10> fpsSamples{};

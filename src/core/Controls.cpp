@@ -87,6 +87,10 @@ void applyToggles(std::vector<SceneObject*> objects, Display* /*display*/) {
         state.characterActive = !state.characterActive;
         state.playerResetPending = true;
     }
+    if (released(9, key::G)) {
+        state.showGhost = !state.showGhost;
+        announce(GhostMessage);
+    }
 }
 
 void matchToggleState(const std::vector<SceneObject*>& objects) {

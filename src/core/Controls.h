@@ -8,9 +8,10 @@ class Camera;
 
 /// The values of `toggleMessageId`: which toggle's line the text layer shows for a while after its key.
 enum ToggleMessage { NoMessage = 0, FpsMessage = 1, HelpMessage = 2, WireframeMessage = 3, MipmapMessage = 4,
-                     NormalMappingMessage = 5, TransparencyMessage = 6, RenderedCountMessage = 7, SamplingMessage = 8 };
+                     NormalMappingMessage = 5, TransparencyMessage = 6, RenderedCountMessage = 7, SamplingMessage = 8,
+                     GhostMessage = 9 };
 
-/// F1, F2, F3, F4, F5, F6, F8, F9 and R, in that order; F6 and F9 walk only `objects`.
+/// F1, F2, F3, F4, F5, F6, F8, F9, R and G, in that order; F6 and F9 walk only `objects`.
 void applyToggles(std::vector<SceneObject*> objects, Display* display);
 /// Brings freshly built objects (the classical room's, at the room switch) into the state that F6 and F9 left:
 /// their normal-map switch follows `normalMapping`, and with `transparency` off their alphas are swapped as if

@@ -115,6 +115,7 @@ bool Game::beginPlay() {
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    loadGhost();
     return true;
 }
 
@@ -323,6 +324,23 @@ void Game::afterWorldStep(btDynamicsWorld* world, btScalar seconds) {
     Player* player = game->activePlayer();
     player->endStep();
     game->runClock.afterStep(player->updateMovement(game->camera, seconds));
+    game->recordGhostStep();
+}
+
+void Game::recordGhostStep() {
+    if (!runClock.running()) return;
+    const Player* player = activePlayer();
+    // The body's own placement after this step: the motion state the frame draws from is only set once the
+    // frame's steps are all taken, in between two of them.
+    const btVector3& origin = player->body->getWorldTransform().getOrigin();
+    GhostPath::Sample sample;
+    sample.x = origin.x();
+    sample.y = origin.y();
+    sample.z = origin.z();
+    sample.turnAngle = player->transform.turnAngle;
+    sample.vehicle = state.characterActive ? GhostPath::Character : GhostPath::Droid;
+    sample.room = static_cast<std::uint8_t>(information->stage);
+    thisRun.record(runClock.steps, sample);
 }
 
 void Game::followCamera() {
@@ -428,6 +446,17 @@ void Game::removeCollectedNotes() {
 void Game::transparentPass() {
     for (SceneObject* object : state.activeObjects)
         if (object->alpha != 1.0f) object->draw(camera);
+    drawGhost();
+}
+
+void Game::drawGhost() {
+    // With the translucent objects, after them: blended over the whole course, it never hides any of it. Before
+    // the clock starts it waits where its run began; once its run is over it stays at the goal. The race ends at
+    // the win: the ghost there would be the run just finished, left behind where its last step stood.
+    if (!state.showGhost || state.gameWon) return;
+    if (!ghost.place(bestRun, runClock.steps, information->stage, currentRoom->player, currentRoom->droid)) return;
+    glEnable(GL_BLEND);
+    ghost.draw(*camera, *ghostShader);
 }
 
 void Game::drawOverlay() { information->drawItems(*camera); }
@@ -483,6 +512,8 @@ Game::~Game() {
     light = nullptr;
     delete depthShader;
     depthShader = nullptr;
+    delete ghostShader;
+    ghostShader = nullptr;
     delete lightingShader;
     lightingShader = nullptr;
     delete camera;

@@ -13,6 +13,8 @@
 #include "core/RunClock.h"
 #include "levels/Room.h"
 #include "render/ShadowMap.h"
+#include "scene/Ghost.h"
+#include "scene/GhostPath.h"
 
 class Display;
 class Camera;
@@ -97,6 +99,21 @@ public:
     RunClock runClock;
     /// Where the player's records and ghost are kept (the player's folder or a --data-dir); "" keeps nothing.
     std::string dataFolder;
+    /// The best whole run on file, which the ghost replays; empty when there is none or it is not the run the
+    /// records name as the best.
+    GhostPath bestRun;
+    /// This run's path, one sample per step of the run clock.
+    GhostPath thisRun;
+    Ghost ghost;
+    /// The best whole-game time known, in clock steps (the records' at start, then this process's wins); -1
+    /// for none. A run ending faster keeps its ghost.
+    long long bestRunSteps = -1;
+    /// Reads the best run's ghost from the data folder, kept only when the records' best whole-game time is its
+    /// run's time, so that a ghost never races a record it did not set. Once, as play begins.
+    void loadGhost();
+    /// At the win, when this run beat the best known: its path becomes the ghost, written to ghost.bin. Called
+    /// before the records are written, so that records never name a ghost that is not on disk yet.
+    void keepGhost();
 
     /// Draws every frame as the game first did (the whole shadow target cleared, the sky first, blending for
     /// every draw): the reference the picture check holds the faster passes to. Off in play.
@@ -143,6 +160,8 @@ private:
     /// The world's step callbacks: the active player's jump before each step, its controls after it.
     static void beforeWorldStep(btDynamicsWorld* world, btScalar seconds);
     static void afterWorldStep(btDynamicsWorld* world, btScalar seconds);
+    /// This run's path gets the active vehicle's placement after a step that the run clock counted.
+    void recordGhostStep();
     void followCamera();
     void wakeGoalItem();
     /// Settles the plan's parts that depend on what this frame's rules did and where the camera is now.
@@ -156,6 +175,7 @@ private:
     void opaquePass();
     void removeCollectedNotes();
     void transparentPass();
+    void drawGhost();
     void drawOverlay();
     void drawText();
     void drawHelp();
@@ -190,6 +210,7 @@ private:
     btCollisionDispatcher* dispatcher = nullptr;                     ///< owned
     btSequentialImpulseConstraintSolver* solver = nullptr;           ///< owned
     Shader* lightingShader = nullptr;  ///< owned
+    Shader* ghostShader = nullptr;     ///< owned: the unlit textured program the ghost draws with
     Simpleroom* introRoom = nullptr;   ///< owned; built, never entered
     ParticleSystem* particles = nullptr;  ///< owned
     StartMenu* menu = nullptr;            ///< owned while the menu shows

@@ -3,10 +3,12 @@
 #include "core/Game.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "audio/Audio.h"
 #include "base/GameState.h"
 #include "core/Controls.h"
+#include "core/Records.h"
 #include "platform/Clock.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
@@ -38,6 +40,8 @@ void Game::switchRoomOrWinGame() {
         state.classicItemCollected = true;
         state.gameWon = true;
         runClock.stop();
+        // The ghost file goes first: the records written after it may then name its run as the best.
+        keepGhost();
         return;
     }
 
@@ -124,4 +128,28 @@ bool Game::pauseIteration() {
 double Game::badNotePauseLeft() const {
     if (phase != Phase::BadNotePause) return 0.0;
     return std::max(0.0, pauseEnds - Clock::now());
+}
+
+void Game::loadGhost() {
+    thisRun.begin();
+    bestRun.clear();
+    bestRunSteps = -1;
+    if (dataFolder.empty()) return;
+    const Records records(dataFolder);
+    const Records::Entry& best = records.best[Records::WholeGame];
+    if (best.held) bestRunSteps = std::llround(best.seconds * RunClock::StepsPerSecond);
+    if (!bestRun.load(dataFolder)) return;
+    // Another time than the record's: a run whose records were never written, or a ghost that lost a race with
+    // another game's better run. Either would race a record it did not set, so no ghost shows until the next
+    // best run.
+    if (bestRun.runSteps() != bestRunSteps) bestRun.clear();
+}
+
+void Game::keepGhost() {
+    if (thisRun.tooLong || thisRun.runSteps() != runClock.steps) return;
+    if (bestRunSteps >= 0 && runClock.steps >= bestRunSteps) return;
+    bestRunSteps = runClock.steps;
+    // A copy, not a swap: this run's path keeps its reserved room for the next run's recording.
+    bestRun = thisRun;
+    if (!dataFolder.empty()) bestRun.save(dataFolder);
 }

@@ -133,6 +133,7 @@ int Game::startSound() {
 
 int Game::loadLightingShader() {
     lightingShader = new Shader("./shader/lightning");
+    ghostShader = new Shader("./shader/textureShader");
     return -1;
 }
 

@@ -185,6 +185,7 @@ void OnScreenText::drawOverlayText() {
     if (state.showRenderedCount)
         renderText(std::to_string(state.renderedObjectCount) + " RENDERED OBJECTS", 0.5f, 0.1f, sx, sy);
     message(TransparencyMessage, state.transparency ? "Transparency ON" : "Transparency OFF", MessageX, MessageY);
+    message(GhostMessage, state.showGhost ? "Ghost ON" : "Ghost OFF", MessageX, MessageY);
 
     if (state.wireframe) Wireframe::show(true);
 }

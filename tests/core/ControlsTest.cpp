@@ -66,6 +66,7 @@ TEST_F(ControlsTest, EachToggleActsOnceOnReleaseAndAnnouncesItself) {
         {"F8 rendered count", GLFW_KEY_F8, 7, [] { return state.showRenderedCount; }},
         {"F9 transparency", GLFW_KEY_F9, 6, [] { return !state.transparency; }},
         {"R vehicle", GLFW_KEY_R, -1, [] { return !state.characterActive && state.playerResetPending; }},
+        {"G ghost", GLFW_KEY_G, 9, [] { return !state.showGhost; }},
     };
     for (const ToggleCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -119,6 +119,8 @@ TEST_F(OnScreenTextTest, EachMessageIdDrawsItsTextAtItsPlaceAndRunsTheTimerDown)
         {5, [] { state.normalMapping = false; }, "Normalmapping OFF", 0.55f, 0.8f},
         {6, [] { state.transparency = true; }, "Transparency ON", 0.55f, 0.8f},
         {6, [] { state.transparency = false; }, "Transparency OFF", 0.55f, 0.8f},
+        {9, [] { state.showGhost = true; }, "Ghost ON", 0.55f, 0.8f},
+        {9, [] { state.showGhost = false; }, "Ghost OFF", 0.55f, 0.8f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

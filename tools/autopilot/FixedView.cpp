@@ -2,11 +2,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "Screenshot.h"
 #include "base/GameState.h"
 #include "core/Game.h"
+#include "scene/GhostPath.h"
 #include "scene/Player.h"
 #include "ui/GameInformation.h"
 #include "view/Camera.h"
@@ -26,7 +28,25 @@ const FixedView Views[] = {
     {"classic-far", 1, -20.0f, OnTheFloor, -6.0f, 0.0f, 6.0f, 2.5f, 40.0, FixedView::None},
     {"help", 0, -1.5f, OnTheFloor, -1.5f, 1.28f, 2.0f, 1.0f, 12.0, FixedView::HelpScreen},
     {"won", 1, -1.5f, OnTheFloor, -1.5f, 1.28f, 2.0f, 1.0f, 12.0, FixedView::GameWonScreen},
+    {"ghost", 0, -1.5f, OnTheFloor, -1.5f, 1.28f, 2.6f, 1.1f, 12.0, FixedView::None, true},
 };
+
+/// Beside the vehicle, a little ahead and turned a little away: a ghost the view shows whole, side by side.
+constexpr float GhostAhead = 0.25f, GhostAside = 0.5f, GhostTurn = 0.5f;
+
+/// A best run of one moment, standing beside the view's vehicle in its room.
+GhostPath ghostBeside(const FixedView& view) {
+    const float forwardX = std::cos(view.heading), forwardZ = -std::sin(view.heading);
+    GhostPath::Sample sample;
+    sample.x = view.x + GhostAhead * forwardX + GhostAside * forwardZ;
+    sample.y = view.y;
+    sample.z = view.z + GhostAhead * forwardZ - GhostAside * forwardX;
+    sample.turnAngle = view.heading + GhostTurn;
+    sample.room = static_cast<std::uint8_t>(view.room);
+    GhostPath path;
+    path.record(1, sample);
+    return path;
+}
 
 /// The frame's picture is taken when it is complete, before the swap (see Screenshot.h).
 const std::string* pendingShot = nullptr;  ///< not owned: the path of the view being drawn
@@ -84,6 +104,8 @@ bool FixedView::draw(Game& game, const std::string& path) const {
     state.classicItemCollected = state.gameWon;
     state.particleBurstActive = false;
     state.animationClock = screenImage;
+    game.bestRun = ghostAhead ? ghostBeside(*this) : GhostPath();
+    state.showGhost = true;
 
     place(game.activePlayer(), btVector3(x, y, z), heading);
     Camera& camera = *game.camera;

@@ -19,6 +19,9 @@ struct FixedView {
     float height;      ///< ...and this high above it, looking at it
     double screenImage;  ///< the image of the cinema screens' sequence shown
     Overlay overlay;
+    /// A best run's ghost stands a little ahead of the vehicle and to its side; every other view shows none,
+    /// whatever ghost the data folder holds.
+    bool ghostAhead = false;
 
     /// The view called `name`, or null.
     static const FixedView* find(const std::string& name);

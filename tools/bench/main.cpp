@@ -2,10 +2,12 @@
 // (clearing the shadow target and the window, swap and poll), alternated in blocks so that machine noise hits
 // both alike; a breakdown of the frame by phase and room; start-up times and peak memory.
 // Usage: tonalwayfarer-bench [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N]
-//                            [--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS]
+//                            [--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS] [--ghost]
 // The help screen is off unless --help-screen keeps it on, as a player has it until F1.
 // --still N plays to frame N and then measures that one view over and over, with the clock stopped and no key
 // held (nothing moves): a steady figure for comparing two versions of a shader or an asset.
+// --ghost (with --still N) draws that view with a best run's ghost ahead of the vehicle and without it, frame
+// by frame in turn, and prints what the ghost adds to the frame.
 // --world-speed S plays the route on the real clock for S seconds of wall time instead and measures how many
 // seconds of world time pass per second of wall time (the bad-note pauses, frozen on purpose, left out).
 #include "platform/GL.h"
@@ -29,6 +31,8 @@
 #include "core/Game.h"
 #include "platform/Clock.h"
 #include "render/ShadowMap.h"
+#include "scene/GhostPath.h"
+#include "scene/Player.h"
 #include "ui/GameInformation.h"
 #include "view/Display.h"
 
@@ -38,6 +42,7 @@ using WallClock = std::chrono::steady_clock;
 constexpr int BlockFrames = 20;       ///< frames per alternation block
 constexpr int ProfileEvery = 15;      ///< every n-th game frame is a profiled one, kept out of the medians
 constexpr int StillRepeats = 40;      ///< how often a still view is drawn
+constexpr int GhostRepeats = 300;     ///< frames of a still view with the ghost, and as many without it
 const char* const RoomNames[2] = {"rock room", "classical room"};
 const char* const RoomKeys[2] = {"rock", "classic"};
 
@@ -283,6 +288,49 @@ int measureWorldSpeed(Game& game, Autopilot& autopilot, double seconds, const st
     return 0;
 }
 
+/// The still view drawn with the ghost standing ahead of the vehicle and without it, alternately (the order
+/// turning every pair, so that neither always follows the other); prints the medians and the difference.
+void measureGhost(Game& game, const std::string& shotDir) {
+    const Player* player = game.activePlayer();
+    const glm::vec3 forward = glm::normalize(player->transform.getForward());
+    GhostPath::Sample sample;
+    sample.x = player->transform.position.x + 0.9f * forward.x + 0.4f * forward.z;
+    sample.y = player->transform.position.y;
+    sample.z = player->transform.position.z + 0.9f * forward.z - 0.4f * forward.x;
+    sample.turnAngle = player->transform.turnAngle + 0.5f;
+    sample.vehicle = state.characterActive ? GhostPath::Character : GhostPath::Droid;
+    sample.room = static_cast<std::uint8_t>(game.information->stage);
+    game.bestRun.clear();
+    game.bestRun.record(1, sample);
+    profiling = false;
+    if (!shotDir.empty()) {
+        // Photographed apart from the timed frames: reading the picture back is no part of a frame.
+        shotPath = shotDir + "/ghost.png";
+        game.frame();
+    }
+    shotPath.clear();
+    Series frames[2];  ///< without, with the ghost
+    for (int repeat = 0; repeat < GhostRepeats; ++repeat)
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool shown = (repeat + turn) % 2 == 1;
+            state.showGhost = shown;
+            const WallClock::time_point t = WallClock::now();
+            const double cpu = cpuMilliseconds();
+            game.frame();
+            glFinish();
+            frames[shown].wall.push_back(millisecondsSince(t));
+            frames[shown].cpu.push_back(cpuMilliseconds() - cpu);
+        }
+    const double without = percentile(frames[0].wall, 0.5), with = percentile(frames[1].wall, 0.5);
+    const double cpuWithout = percentile(frames[0].cpu, 0.5), cpuWith = percentile(frames[1].cpu, 0.5);
+    std::printf("ghost in the %s, %d frames each: median without %.3f ms, with %.3f ms (%+.3f ms, %+.2f %%); "
+                "cpu without %.3f ms, with %.3f ms (%+.2f %%)\n",
+                RoomNames[game.information->stage], GhostRepeats, without, with, with - without,
+                without > 0.0 ? 100.0 * (with - without) / without : 0.0, cpuWithout, cpuWith,
+                cpuWithout > 0.0 ? 100.0 * (cpuWith - cpuWithout) / cpuWithout : 0.0);
+    game.bestRun.clear();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -296,6 +344,7 @@ int main(int argc, char** argv) {
     std::string width = "1200", height = "800";
     bool helpScreen = false;
     bool referencePasses = false;  ///< the passes as the game first drew them, for a before-and-after figure
+    bool ghostCost = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--json" && i + 1 < argc) jsonPath = argv[++i];
@@ -312,13 +361,18 @@ int main(int argc, char** argv) {
         }
         else if (arg == "--help-screen") helpScreen = true;
         else if (arg == "--reference-passes") referencePasses = true;
+        else if (arg == "--ghost") ghostCost = true;
         else {
             std::fprintf(stderr,
                          "usage: %s [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N] "
-                         "[--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS]\n",
+                         "[--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS] [--ghost]\n",
                          argv[0]);
             return 2;
         }
+    }
+    if (ghostCost && still <= 0) {
+        std::fprintf(stderr, "%s: --ghost measures a still view: give --still N too\n", argv[0]);
+        return 2;
     }
     if (!shotDir.empty()) std::filesystem::create_directories(shotDir);
 
@@ -388,6 +442,7 @@ int main(int argc, char** argv) {
         for (const Breakdown::Phase& p : breakdowns[stage].phases)
             if (percentile(p.cpu, 0.0) >= 0.05) std::printf(" %s %.2f", p.name.c_str(), percentile(p.cpu, 0.0));
         std::printf("\n");
+        if (ghostCost) measureGhost(game, shotDir);
     }
     bool playing = still == 0;
     int playedFrames = 0;
