@@ -107,15 +107,19 @@ bool Game::beginPlay() {
         return false;
     }
 
+    playRoomMusic();
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
+}
+
+void Game::playRoomMusic() {
     state.musicChannel = nullptr;
     if (currentRoom->soundSystem) {
         currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, currentRoom->music, false, &state.musicChannel);
         currentRoom->soundSystem->update();
     }
-
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    return true;
 }
 
 bool Game::running() const {
@@ -133,6 +137,7 @@ void Game::frame() {
     plan = referencePasses ? FramePlan::reference() : FramePlan::fastest();
 
     // Update: the world and the rules, with the shadow target drawn from where the bodies stood.
+    startNewRunWhenAsked();
     camera->updateFrustum();
     synchronisePositions();
     mark("sync");
@@ -435,6 +440,7 @@ void Game::drawOverlay() { information->drawItems(*camera); }
 void Game::drawText() {
     text.bind();
     text.drawOverlayText();
+    drawRunTimes();
 }
 
 void Game::drawHelp() {
@@ -456,6 +462,17 @@ void Game::shutDown() {
     information = nullptr;
     delete particles;
     particles = nullptr;
+    releaseWorld();
+    if (state.collectSound) state.collectSound->release();
+    if (state.audioSystem) {
+        state.audioSystem->close();
+        state.audioSystem->release();
+    }
+    state.collectSound = nullptr;
+    state.audioSystem = nullptr;
+}
+
+void Game::releaseWorld() {
     delete world;
     delete solver;
     delete dispatcher;
@@ -466,17 +483,12 @@ void Game::shutDown() {
     dispatcher = nullptr;
     collisionConfiguration = nullptr;
     broadphase = nullptr;
-    if (state.collectSound) state.collectSound->release();
-    if (state.audioSystem) {
-        state.audioSystem->close();
-        state.audioSystem->release();
-    }
-    state.collectSound = nullptr;
-    state.audioSystem = nullptr;
 }
 
 Game::~Game() {
     shutDown();
+    delete records;
+    records = nullptr;
     // What lives until the end of the run, released while the window's context is still current.
     shadowMap.release();
     delete light;

@@ -34,12 +34,17 @@ void leaveBehind(btDynamicsWorld* world, Player* left, const Player* chosen) {
 void Game::switchRoomOrWinGame() {
     if (!state.roomSwitchPending) return;
     if (information->stage != 0) {
-        // The classical room's goal: the game is won and stays won, under the game-won screen.
+        // The classical room's goal: the game is won and stays won, under the game-won screen. The records are
+        // written once, in the frame of the win.
+        const bool justWon = !state.gameWon;
         state.classicItemCollected = true;
         state.gameWon = true;
         runClock.stop();
+        if (justWon) keepRecords();
         return;
     }
+
+    keepRecords();
 
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
     if (state.musicChannel) state.musicChannel->setPaused(true);
@@ -56,12 +61,7 @@ void Game::switchRoomOrWinGame() {
     state.resetNoteCounter = false;
     information->stage = 1;
 
-    state.musicChannel = nullptr;
-    if (currentRoom->soundSystem) {
-        currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, currentRoom->music, false,
-                                                &state.musicChannel);
-        currentRoom->soundSystem->update();
-    }
+    playRoomMusic();
 
     activePlayer()->respawn();
     resetCameraPosition();
