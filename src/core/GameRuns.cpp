@@ -26,9 +26,11 @@ constexpr long long SplitShownSteps = 4 * RunClock::StepsPerSecond;
 constexpr float ClockRight = 0.97f;
 constexpr float ClockBaseline = 0.9f;
 constexpr float SplitBaseline = 0.55f;
-// The game-won panel's own words fill its upper half; the times go under them.
-constexpr float WonFirstBaseline = -0.3f;
-constexpr float WonLineStep = 0.13f;
+// The game-won panel's own words run down to its thanks at -0.31 and its "Press Esc to quit" at -0.64: the times
+// go between the two, the way to play again under the way to quit.
+constexpr float WonTimeBaseline = -0.43f;
+constexpr float WonBestBaseline = -0.53f;
+constexpr float PlayAgainBaseline = -0.76f;
 
 const char* vehicleName() { return state.characterActive ? "character" : "droid"; }
 }  // namespace
@@ -69,16 +71,14 @@ void Game::drawRunTimes() {
     if (!state.gameWon) return;
     const double whole = runClock.seconds();
     const Records::Entry& before = bestBefore[Records::WholeGame];
-    std::string lines[3] = {"Your time " + RunClock::format(whole), "", "Enter: play again"};
+    text.drawAnchored("Your time " + RunClock::format(whole), 0.0f, WonTimeBaseline, OnScreenText::Anchor::Centre);
+    std::string best;
     if (newRecord)
-        lines[1] = before.held ? "New record! The best was " + RunClock::format(before.seconds) : "New record!";
+        best = before.held ? "New record! The best was " + RunClock::format(before.seconds) : "New record!";
     else if (before.held)
-        lines[1] = "Best " + RunClock::format(before.seconds);
-    float baseline = WonFirstBaseline;
-    for (const std::string& line : lines) {
-        if (!line.empty()) text.drawAnchored(line, 0.0f, baseline, OnScreenText::Anchor::Centre);
-        baseline -= WonLineStep;
-    }
+        best = "Best " + RunClock::format(before.seconds);
+    if (!best.empty()) text.drawAnchored(best, 0.0f, WonBestBaseline, OnScreenText::Anchor::Centre);
+    text.drawAnchored("Press Enter to play again", 0.0f, PlayAgainBaseline, OnScreenText::Anchor::Centre);
 }
 
 void Game::startNewRunWhenAsked() {

@@ -1,7 +1,7 @@
 // A run's times through the real frame function: kept at the room switch and the win, shown in play and on the
 // game-won screen, and a new run from the won screen. The rooms are finished through the game's own seam, the
 // pending switch the goal item sets, so a whole run takes seconds instead of a play of minutes.
-#include <cmath>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -204,6 +204,44 @@ TEST_F(RunRecordsTest, EnterHeldOverTheWinStartsNothingUntilPressedAgain) {
     frames(1);
     pressEnter();
     EXPECT_FALSE(state.gameWon);
+}
+
+// A new run starts from a world as fresh as the first one's: the same keys over the same frames give the same
+// course and the same time.
+TEST_F(RunRecordsTest, ARunPlayedAgainWithTheSameKeysTakesTheSameTime) {
+    struct Outcome {
+        long long steps;
+        btVector3 where;
+    };
+    auto playAgainTheSameWay = [&] {
+        pressEnter();
+        frames(120);
+        keys.press(GLFW_KEY_W);
+        frames(40);
+        keys.press(GLFW_KEY_A);
+        frames(25);
+        keys.release(GLFW_KEY_A);
+        keys.press(GLFW_KEY_SPACE);
+        frames(2);
+        keys.release(GLFW_KEY_SPACE);
+        frames(40);
+        keys.release(GLFW_KEY_W);
+        const btVector3 where = game.activePlayer()->body->getWorldTransform().getOrigin();
+        finishRoom();
+        drive(30);
+        finishRoom();
+        return Outcome{game.runClock.steps, where};
+    };
+    drive(10);
+    finishRoom();
+    finishRoom();
+    ASSERT_TRUE(state.gameWon);
+    const Outcome first = playAgainTheSameWay();
+    const Outcome second = playAgainTheSameWay();
+    ASSERT_TRUE(state.gameWon);
+    EXPECT_EQ(first.steps, second.steps);
+    EXPECT_EQ(first.where, second.where) << "the vehicle drove another course";
+    EXPECT_GT(first.where.distance(btVector3(-2, 0, 0)), 0.5f) << "the keys moved the vehicle";
 }
 
 // Many runs in one process: win, play again, win. The first cycle may still grow the allocator's pools and the

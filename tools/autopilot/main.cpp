@@ -3,6 +3,7 @@
 //                                [--shots DIR --every K] [--size W H] [--trace K] [--paced]
 //                                [--frame-times | --real-time SECONDS] [--runs N] [--data-dir DIR]
 //        tonalwayfarer-autopilot --view NAME --shot FILE [--size W H]
+//        tonalwayfarer-autopilot --help
 //   --droid          starts as the droid (R before the first move)
 //   --frames N       gives up after N frames (default: six minutes of play)
 //   --keep-playing   goes on driving after the win until the frame limit
@@ -110,12 +111,14 @@ bool readKey(int key) {
     return autopilotKeys().count(key) > 0;
 }
 
-void usage(const char* program) {
-    std::fprintf(stderr,
+void usage(const char* program, FILE* out) {
+    std::fprintf(out,
                  "usage: %s [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N] "
                  "[--shots DIR --every K] [--size W H] [--trace K] [--help-every K] [--reference-passes] "
                  "[--paced] [--frame-times | --real-time SECONDS] [--runs N] [--data-dir DIR]\n"
-                 "       %s --view NAME --shot FILE [--size W H]   (views: %s)\n",
+                 "       %s --view NAME --shot FILE [--size W H]   (views: %s)\n"
+                 "--runs N wins the game N times in a row, each run started again from the game-won screen;\n"
+                 "the records are kept in --data-dir DIR, or else in a temporary folder removed at exit.\n",
                  program, program, FixedView::names().c_str());
 }
 
@@ -308,8 +311,12 @@ int iterateView(void* context) {
 
 int main(int argc, char** argv) {
     Options options;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        usage(argv[0], stdout);
+        return 0;
+    }
     if (!readOptions(argc, argv, options)) {
-        usage(argv[0]);
+        usage(argv[0], stderr);
         return 2;
     }
 
