@@ -206,6 +206,10 @@ void OnScreenText::drawAnchored(const std::string& text, float x, float y, Ancho
         const float width = static_cast<float>(lineWidth(text)) * sx;
         x -= anchor == Anchor::Right ? width : 0.5f * width;
     }
+    // Over everything drawn before it: the game-won panel, drawn first in its frame, leaves its depth right
+    // where the times go.
+    glDisable(GL_DEPTH_TEST);
     renderText(text, x, y, sx, sy);
+    glEnable(GL_DEPTH_TEST);
     if (state.wireframe) Wireframe::show(true);
 }

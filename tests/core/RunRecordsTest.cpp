@@ -47,6 +47,18 @@ protected:
     }
     Records onDisk() const { return Records(folder); }
 
+    /// Pixels of the text's green in a box of the picture last drawn (fractions of the width and height, from
+    /// the bottom left).
+    int greenPixelsIn(float left, float right, float bottom, float top) {
+        int found = 0;
+        for (float fy = bottom; fy < top; fy += 0.01f)
+            for (float fx = left; fx < right; fx += 0.005f) {
+                const Pixel p = pixelAt(fx, fy);
+                found += p[1] > 150 && p[0] < 100 && p[2] < 100;
+            }
+        return found;
+    }
+
     /// The lines the next frame writes.
     std::vector<std::string> linesOfNextFrame() {
         std::vector<OnScreenText::DrawnLine> drawn;
@@ -155,6 +167,9 @@ TEST_F(RunRecordsTest, TheWonScreenSaysANewRecordAndPlayAgainStartsAFreshRunKeep
     std::vector<std::string> lines = linesOfNextFrame();
     EXPECT_TRUE(has(lines, "Your time " + RunClock::format(first)));
     EXPECT_TRUE(has(lines, "New record!")) << "the first win is a record";
+    // The times show over the dark panel, which is drawn first and leaves its depth where they go: the text's
+    // green shows in the band under the panel's words.
+    EXPECT_GT(greenPixelsIn(0.3f, 0.7f, 0.15f, 0.32f), 20);
 
     pressEnter();
     EXPECT_FALSE(state.gameWon);
