@@ -9,6 +9,8 @@ docs=$(mkdir -p "${2:-docs}" && cd "${2:-docs}" && pwd)
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 export SDL_AUDIODRIVER=dummy
+# The game photographed keeps its records in the scratch folder, never the player's; the autopilot has its own.
+export XDG_DATA_HOME=$shots/data
 
 shrink() {  # shrink <png> <name>: 600 x 400, small enough to keep in the repository
   convert "$1" -resize 600x400 -strip -quality 82 "$docs/$2.jpg"

@@ -8,8 +8,8 @@ file(COPY /usr/include/stb/stb_image_write.h DESTINATION ${TW_HOST_HEADERS})
 set(TW_AUTOPILOT_DIR ${CMAKE_SOURCE_DIR}/tools/autopilot)
 add_executable(tonalwayfarer-autopilot
                ${TW_AUTOPILOT_DIR}/main.cpp ${TW_AUTOPILOT_DIR}/Autopilot.cpp ${TW_AUTOPILOT_DIR}/FixedView.cpp
-               ${TW_AUTOPILOT_DIR}/FrameTimes.cpp ${TW_AUTOPILOT_DIR}/Routes.cpp ${TW_AUTOPILOT_DIR}/Screenshot.cpp
-               ${TW_AUTOPILOT_DIR}/StbWrite.cpp ${TW_AUTOPILOT_DIR}/WorldSpeed.cpp
+               ${TW_AUTOPILOT_DIR}/FrameTimes.cpp ${TW_AUTOPILOT_DIR}/Routes.cpp ${TW_AUTOPILOT_DIR}/RunFolder.cpp
+               ${TW_AUTOPILOT_DIR}/Screenshot.cpp ${TW_AUTOPILOT_DIR}/StbWrite.cpp ${TW_AUTOPILOT_DIR}/WorldSpeed.cpp
                "$<FILTER:$<TARGET_OBJECTS:tonalwayfarer>,EXCLUDE,/src/core/main\\.cpp\\.o$>")
 add_dependencies(tonalwayfarer-autopilot tonalwayfarer)
 set_target_properties(tonalwayfarer-autopilot PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

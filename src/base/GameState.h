@@ -92,6 +92,25 @@ struct GameState {
 
     /// Back to the start values (the audio handles are forgotten, not released).
     void reset() { *this = GameState(); }
+    /// A new run from the rock room: the stage progress and the note burst back to their start values; the
+    /// settings, toggles, totals, audio handles and the object list (refilled by the new rooms) stay.
+    void resetRun() {
+        const GameState fresh;
+        collectedNotes = fresh.collectedNotes;
+        allNotesCollected = fresh.allNotesCollected;
+        badNoteHit = fresh.badNoteHit;
+        collectSoundPending = fresh.collectSoundPending;
+        roomSwitchPending = fresh.roomSwitchPending;
+        rockItemCollected = fresh.rockItemCollected;
+        classicItemCollected = fresh.classicItemCollected;
+        resetNoteCounter = fresh.resetNoteCounter;
+        gameWon = fresh.gameWon;
+        playerResetPending = fresh.playerResetPending;
+        freeCameraAnglesPending = fresh.freeCameraAnglesPending;
+        particleBurstActive = fresh.particleBurstActive;
+        particleBurstTimer = fresh.particleBurstTimer;
+        particleBurstPosition = fresh.particleBurstPosition;
+    }
 };
 
 extern GameState state;

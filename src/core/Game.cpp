@@ -107,16 +107,20 @@ bool Game::beginPlay() {
         return false;
     }
 
-    state.musicChannel = nullptr;
-    if (currentRoom->soundSystem) {
-        currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, currentRoom->music, false, &state.musicChannel);
-        currentRoom->soundSystem->update();
-    }
+    playRoomMusic();
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     loadGhost();
     return true;
+}
+
+void Game::playRoomMusic() {
+    state.musicChannel = nullptr;
+    if (currentRoom->soundSystem) {
+        currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, currentRoom->music, false, &state.musicChannel);
+        currentRoom->soundSystem->update();
+    }
 }
 
 bool Game::running() const {
@@ -134,6 +138,7 @@ void Game::frame() {
     plan = referencePasses ? FramePlan::reference() : FramePlan::fastest();
 
     // Update: the world and the rules, with the shadow target drawn from where the bodies stood.
+    startNewRunWhenAsked();
     camera->updateFrustum();
     synchronisePositions();
     mark("sync");
@@ -464,6 +469,7 @@ void Game::drawOverlay() { information->drawItems(*camera); }
 void Game::drawText() {
     text.bind();
     text.drawOverlayText();
+    drawRunTimes();
 }
 
 void Game::drawHelp() {
@@ -485,6 +491,17 @@ void Game::shutDown() {
     information = nullptr;
     delete particles;
     particles = nullptr;
+    releaseWorld();
+    if (state.collectSound) state.collectSound->release();
+    if (state.audioSystem) {
+        state.audioSystem->close();
+        state.audioSystem->release();
+    }
+    state.collectSound = nullptr;
+    state.audioSystem = nullptr;
+}
+
+void Game::releaseWorld() {
     delete world;
     delete solver;
     delete dispatcher;
@@ -495,17 +512,12 @@ void Game::shutDown() {
     dispatcher = nullptr;
     collisionConfiguration = nullptr;
     broadphase = nullptr;
-    if (state.collectSound) state.collectSound->release();
-    if (state.audioSystem) {
-        state.audioSystem->close();
-        state.audioSystem->release();
-    }
-    state.collectSound = nullptr;
-    state.audioSystem = nullptr;
 }
 
 Game::~Game() {
     shutDown();
+    delete records;
+    records = nullptr;
     // What lives until the end of the run, released while the window's context is still current.
     shadowMap.release();
     delete light;

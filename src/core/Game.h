@@ -10,6 +10,7 @@
 
 #include "core/FramePlan.h"
 #include "core/OnScreenText.h"
+#include "core/Records.h"
 #include "core/RunClock.h"
 #include "levels/Room.h"
 #include "render/ShadowMap.h"
@@ -72,6 +73,10 @@ public:
     void shutDown();
     /// Seconds until the bad-note pause ends, 0 when the game is not frozen.
     double badNotePauseLeft() const;
+    /// A new run from the rock room, as at a fresh start (GameNewRun.cpp): the rooms and the physics world
+    /// rebuilt, the stage progress, the camera and the run clock back at their start, while the window, the
+    /// shaders, the overlay, the records and every toggle the player chose stay.
+    void startNewRun();
 
     Phase phase = Phase::Loading;
     int exitStatus = 0;
@@ -114,6 +119,17 @@ public:
     /// At the win, when this run beat the best known: its path becomes the ghost, written to ghost.bin. Called
     /// before the records are written, so that records never name a ghost that is not on disk yet.
     void keepGhost();
+    /// Owned: the player's best times, read from `dataFolder` at start-up and written at the room switch and the
+    /// win; they live as long as the game, across runs.
+    Records* records = nullptr;
+    /// The bests as they stood before this run's last write: the won screen and the split compare with them.
+    Records::Entry bestBefore[Records::KindCount];
+    /// This run's time in the rock room, from the room switch on (0 before it).
+    double rockSplitSeconds = 0.0;
+    /// The run clock's steps at the room switch: the split shows for a while from there.
+    long long switchStep = -1;
+    /// This run's whole time beat the best known before it.
+    bool newRecord = false;
 
     /// Draws every frame as the game first did (the whole shadow target cleared, the sky first, blending for
     /// every draw): the reference the picture check holds the faster passes to. Off in play.
@@ -124,6 +140,9 @@ public:
     /// Called after each phase of a frame with the phase's name when set (the benchmark's breakdown); null in
     /// normal play.
     void (*phaseDone)(const char* phase) = nullptr;
+
+    /// The frame's text lines; public so that a test can read what a frame wrote (its drawnLines).
+    OnScreenText text;
 
 private:
     /// One step of start-up: -1 when it went well, otherwise the status the program ends with.
@@ -143,7 +162,13 @@ private:
     int constructClassicRoom();
     int prepareShadows();
     int loadOverlay();
+    int readRecords();
     int prepareMenu();
+    /// The physics world and its pipeline, empty; released in the reverse order by releaseWorld.
+    void createWorld();
+    void releaseWorld();
+    /// The current room's music from its start, on the room's own audio system.
+    void playRoomMusic();
 
     /// Follows the drawable's size when it is not the one drawn last (a browser's canvas follows its page): the
     /// viewport, the camera's aspect, the overlay's scale. A desktop window keeps its size; nothing changes there.
@@ -178,6 +203,9 @@ private:
     void drawGhost();
     void drawOverlay();
     void drawText();
+    /// The run clock in the top right corner, the rock room's split for a while after the switch, and this
+    /// run's time against the best on the game-won screen.
+    void drawRunTimes();
     void drawHelp();
 
     // The game-progress rules (GameProgress.cpp), called from the frame in their place.
@@ -185,6 +213,11 @@ private:
     void switchRoomOrWinGame();
     /// Under the win, every frame from the win on.
     void drawGameWonScreen();
+    /// Offers this run's times to the records and writes them: the rock room's at the room switch, the whole
+    /// game's and the classical room's at the win. Never called in any other frame.
+    void keepRecords();
+    /// Enter pressed on the game-won screen starts a new run.
+    void startNewRunWhenAsked();
     /// Respawn when falling (vertical speed <= -15) or on request.
     void respawnWhenFallenOrAsked();
     /// Collect sound, or else the respawn and the start of the bad-note pause.
@@ -204,7 +237,6 @@ private:
     void depthUpload(const glm::mat4& depthVP, const glm::mat4& model);
     float cullingRadius(const SceneObject* object) const;
 
-    OnScreenText text;
     btDbvtBroadphase* broadphase = nullptr;                          ///< owned
     btDefaultCollisionConfiguration* collisionConfiguration = nullptr;  ///< owned
     btCollisionDispatcher* dispatcher = nullptr;                     ///< owned
@@ -220,6 +252,8 @@ private:
     int openedHeight = 0;
     double lastFrameTime = 0.0;
     double pauseEnds = 0.0;  ///< the clock's time at which the bad-note pause is over
+    /// Enter was held in the last frame: a new run waits for a fresh press, not the menu's Enter still held.
+    bool enterHeld = true;
 
     /// A mesh the shadow pass draws with its model matrix, gathered before the target is cleared so that the
     /// clear can stay inside what the casters cover.

@@ -36,14 +36,21 @@ void leaveBehind(btDynamicsWorld* world, Player* left, const Player* chosen) {
 void Game::switchRoomOrWinGame() {
     if (!state.roomSwitchPending) return;
     if (information->stage != 0) {
-        // The classical room's goal: the game is won and stays won, under the game-won screen.
+        // The classical room's goal: the game is won and stays won, under the game-won screen. The records are
+        // written once, in the frame of the win.
+        const bool justWon = !state.gameWon;
         state.classicItemCollected = true;
         state.gameWon = true;
         runClock.stop();
-        // The ghost file goes first: the records written after it may then name its run as the best.
-        keepGhost();
+        if (justWon) {
+            // The ghost file goes first: the records written after it may then name its run as the best.
+            keepGhost();
+            keepRecords();
+        }
         return;
     }
+
+    keepRecords();
 
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
     if (state.musicChannel) state.musicChannel->setPaused(true);
@@ -60,12 +67,7 @@ void Game::switchRoomOrWinGame() {
     state.resetNoteCounter = false;
     information->stage = 1;
 
-    state.musicChannel = nullptr;
-    if (currentRoom->soundSystem) {
-        currentRoom->soundSystem->playSound(audio::CHANNEL_FREE, currentRoom->music, false,
-                                                &state.musicChannel);
-        currentRoom->soundSystem->update();
-    }
+    playRoomMusic();
 
     activePlayer()->respawn();
     resetCameraPosition();
@@ -134,9 +136,8 @@ void Game::loadGhost() {
     thisRun.begin();
     bestRun.clear();
     bestRunSteps = -1;
-    if (dataFolder.empty()) return;
-    const Records records(dataFolder);
-    const Records::Entry& best = records.best[Records::WholeGame];
+    if (dataFolder.empty() || !records) return;
+    const Records::Entry& best = records->best[Records::WholeGame];
     if (best.held) bestRunSteps = std::llround(best.seconds * RunClock::StepsPerSecond);
     if (!bestRun.load(dataFolder)) return;
     // Another time than the record's: a run whose records were never written, or a ghost that lost a race with

@@ -64,6 +64,7 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Tuning the classical hall", &Game::constructClassicRoom},
     {"Casting the shadows", &Game::prepareShadows},
     {"Loading the overlay", &Game::loadOverlay},
+    {"Reading your best times", &Game::readRecords},
     {"Preparing the start menu", &Game::prepareMenu},
 };
 
@@ -113,6 +114,11 @@ int Game::openWindow() {
     camera = new Camera(CameraStart, 45.0f, static_cast<float>(state.screenWidth) / static_cast<float>(state.screenHeight),
                         0.01f, 1200.0f, 45.0f, 0.0f);
 
+    createWorld();
+    return -1;
+}
+
+void Game::createWorld() {
     // btDbvtBroadphase is a good general purpose broadphase; the rest is Bullet's default rigid-body pipeline.
     broadphase = new btDbvtBroadphase();
     collisionConfiguration = new btDefaultCollisionConfiguration();
@@ -122,7 +128,6 @@ int Game::openWindow() {
     world->setGravity(btVector3(0, -10, 0));
     world->setInternalTickCallback(beforeWorldStep, this, true);
     world->setInternalTickCallback(afterWorldStep, this, false);
-    return -1;
 }
 
 int Game::startSound() {
@@ -176,6 +181,12 @@ int Game::loadOverlay() {
     state.collectedNotes = 0;
     particles = new ParticleSystem();
     particles->initBuffers();
+    return -1;
+}
+
+int Game::readRecords() {
+    // Read once, here: a damaged file is set aside now, with its one line, and no frame ever reads the disk.
+    records = new Records(dataFolder);
     return -1;
 }
 

@@ -189,3 +189,28 @@ void OnScreenText::drawOverlayText() {
 
     if (state.wireframe) Wireframe::show(true);
 }
+
+int OnScreenText::lineWidth(const std::string& text) {
+    int width = 0;
+    for (unsigned char c : text)
+        if (face && !FT_Load_Char(face, c, FT_LOAD_DEFAULT)) width += static_cast<int>(face->glyph->advance.x >> 6);
+    return width;
+}
+
+void OnScreenText::drawAnchored(const std::string& text, float x, float y, Anchor anchor) {
+    if (state.wireframe) Wireframe::show(false);
+    if (face) FT_Set_Pixel_Sizes(face, 0, GlyphPixelHeight);
+    const double scale = state.overlayScale;
+    const float sx = static_cast<float>(scale / state.screenWidth);
+    const float sy = static_cast<float>(scale / state.screenHeight);
+    if (anchor != Anchor::Left) {
+        const float width = static_cast<float>(lineWidth(text)) * sx;
+        x -= anchor == Anchor::Right ? width : 0.5f * width;
+    }
+    // Over everything drawn before it: the game-won panel, drawn first in its frame, leaves its depth right
+    // where the times go.
+    glDisable(GL_DEPTH_TEST);
+    renderText(text, x, y, sx, sy);
+    glEnable(GL_DEPTH_TEST);
+    if (state.wireframe) Wireframe::show(true);
+}

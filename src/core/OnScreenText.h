@@ -21,6 +21,15 @@ public:
     void renderText(const std::string& text, float x, float y, float sx, float sy);
     /// The frame's lines: frame rate, toggle message, rendered-object count.
     void drawOverlayText();
+    /// Where a line's x lies: at its left end, its middle or its right end.
+    enum class Anchor { Left, Centre, Right };
+    /// One line with its baseline at y and its anchor at x (normalised device coordinates), at the overlay's
+    /// scale and filled even in wireframe, like the frame's other lines, and over whatever lies there (the depth
+    /// test is off for it, and on again after); anchored at its right end it stays on screen whatever the
+    /// window's size.
+    void drawAnchored(const std::string& text, float x, float y, Anchor anchor);
+    /// The width of `text` in glyph pixels: the sum of its advances.
+    int lineWidth(const std::string& text);
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;

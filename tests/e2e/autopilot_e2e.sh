@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # The whole game played by the autopilot through the real frame function: all ten good notes of the rock
 # room, the plectrum, the room switch, all ten of the classical room, its goal item and the game-won screen,
-# without touching a bad note. Frames are fixed at 1/60 s, so a run repeats itself exactly.
+# without touching a bad note. Frames are fixed at 1/60 s, so a run repeats itself exactly. The win is kept in
+# the records of a folder of the test's own, which `tonalwayfarer --records` then reads back.
 # Usage: autopilot_e2e.sh <game folder> [--droid]; needs DISPLAY (run through scripts/xvfb-exec.sh).
 set -u
 . "$(dirname "$0")/checks.sh"
 game_dir=$1
 shift
 cd "$game_dir" || exit 1
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+work=$(mktemp -d)
+log=$work/log
+trap 'rm -rf "$work"' EXIT
 
-./tonalwayfarer-autopilot --size 400 300 "$@" >"$log" 2>&1
+./tonalwayfarer-autopilot --size 400 300 --data-dir "$work/data" "$@" >"$log" 2>&1
 status=$?
+./tonalwayfarer --records --data-dir "$work/data" >"$work/records" 2>&1
 
 
 switch_frame=$(sed -n 's/^frame \([0-9]*\): room switch to the classical room$/\1/p' "$log" | head -n 1)
@@ -23,7 +26,21 @@ classic_notes=$(awk '/room switch/ {after = 1; next} after && /note collected/ {
 rock_last=$(awk '/room switch/ {exit} /note collected/ {last = $0} END {print last}' "$log")
 classic_last=$(awk '/room switch/ {after = 1; next} after && /note collected/ {last = $0} END {print last}' "$log")
 
+# The run's clock as the autopilot printed it: "run 1: won, clock 3:02.15 (10929 steps), ..."
+clock_steps=$(sed -n 's/^run 1: won, clock [0-9:.]* (\([0-9]*\) steps).*$/\1/p' "$log")
+vehicle=character
+for arg in "$@"; do [ "$arg" = --droid ] && vehicle=droid; done
+
 status_zero() { [ "$status" = 0 ]; }
+# The whole game's record is the run's clock to the step (world seconds are steps / 60), with its vehicle.
+game_record_is_the_clock() {
+  [ -n "$clock_steps" ] && python3 - "$work/data/records.json" "$clock_steps" "$vehicle" <<'PY'
+import json, sys
+game = json.load(open(sys.argv[1]))["game"]
+sys.exit(0 if abs(game["seconds"] * 60 - int(sys.argv[2])) < 1e-6 and game["vehicle"] == sys.argv[3] else 1)
+PY
+}
+records_list_the_game() { grep -qE "^  whole game +[0-9:.]+  $vehicle " "$work/records"; }
 has_frame() { [ -n "$1" ]; }
 ten_notes() { [ "$1" = 10 ] && [[ "$2" == *"(10/10)" ]]; }
 no_bad_note() { ! grep -q "bad note hit" "$log"; }
@@ -35,6 +52,8 @@ check "the plectrum switches to the classical room" has_frame "$switch_frame"
 check "all ten good notes of the classical room" ten_notes "$classic_notes" "$classic_last"
 check "the goal item wins the game after the switch" in_order
 check "no bad note touched" no_bad_note
+check "the records hold the run's clock time as the whole game's" game_record_is_the_clock
+check "tonalwayfarer --records lists the whole game's time" records_list_the_game
 
 if [ -n "$switch_frame" ] && [ -n "$won_frame" ]; then
   echo "frames: rock room $switch_frame, classical room $((won_frame - switch_frame)), total $won_frame"

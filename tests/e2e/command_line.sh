@@ -8,6 +8,8 @@ game=$1
 version=$2
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+# A game that does start keeps its records in the test's folder, never the developer's.
+export XDG_DATA_HOME=$out/data
 run() {  # run <arguments...>: stdout, stderr and status of the game without a display
   env -u DISPLAY -u WAYLAND_DISPLAY "$game" "$@" >"$out/stdout" 2>"$out/stderr"
   status=$?

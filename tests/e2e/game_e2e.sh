@@ -7,6 +7,8 @@ game_dir=$1
 cd "$game_dir" || exit 1
 shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
+# The game keeps its records in a folder of this test's own, never in the developer's.
+export XDG_DATA_HOME=$shots/data
 check_log=$shots/log
 
 start_game() {

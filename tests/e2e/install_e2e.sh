@@ -68,7 +68,8 @@ check "--version prints 'tonalwayfarer $version'" test "$version_out" = "tonalwa
 
 touch "$scratch/before"
 sleep 1
-(cd / && exec "$game" >"$scratch/log" 2>&1) &
+# Its records go to a folder of the test's own, never the developer's.
+(cd / && XDG_DATA_HOME="$scratch/data" exec "$game" >"$scratch/log" 2>&1) &
 pid=$!
 wid=$(timeout 60 xdotool search --sync --name '^Tonalwayfarer$' 2>/dev/null | head -n 1)
 check "the installed game opens its window" test -n "$wid"

@@ -125,6 +125,21 @@ void Autopilot::begin(bool startAsDroid) {
     }
 }
 
+void Autopilot::playAgain() {
+    std::set<int>& keys = autopilotKeys();
+    keys = {key::Enter};
+    frame();
+    keys.clear();
+    runStartFrame = frameNumber;
+    next = resumeFrom = 0;
+    notesAtTarget = 0;
+    jumpArmed = false;
+    escaping = false;
+    roomSwitchFrame = gameWonFrame = -1;
+    badNotesHit = falls = respawns = 0;
+    report("new run from the rock room");
+}
+
 void Autopilot::end() {
     autopilotKeys().clear();
     keyReader = Keyboard::down;
@@ -139,7 +154,7 @@ bool Autopilot::step() {
     const bool touchedBefore = player->info->touched;
     const float verticalSpeed = player->body->getLinearVelocity().y();
 
-    if (switchAt >= 0 && frameNumber >= switchAt && stage == 0) state.roomSwitchPending = true;
+    if (switchAt >= 0 && frameNumber - runStartFrame >= switchAt && stage == 0) state.roomSwitchPending = true;
     steer();
     frame();
 

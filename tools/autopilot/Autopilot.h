@@ -42,6 +42,9 @@ public:
     bool step();
     /// Gives the keys back to the window.
     void end();
+    /// On the game-won screen: Enter for one frame starts a new run, and the route starts over with it. Frame
+    /// numbers count on across runs, so the game's clock never runs backwards.
+    void playAgain();
 
     /// Called after every frame of play with the frame number (screenshots, measurements).
     std::function<void(int frame)> afterFrame;
@@ -53,6 +56,7 @@ public:
     bool realTime = false;
 
     int frameNumber = 0;
+    int runStartFrame = 0;  ///< the frame the current run began after (0 for the first)
     int roomSwitchFrame = -1;
     int gameWonFrame = -1;
     int badNotesHit = 0;

@@ -1,8 +1,9 @@
 // tonalwayfarer-autopilot: plays the game to the end by itself, or draws one fixed view of it.
 // Usage: tonalwayfarer-autopilot [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N]
 //                                [--shots DIR --every K] [--size W H] [--trace K] [--paced]
-//                                [--frame-times | --real-time SECONDS]
+//                                [--frame-times | --real-time SECONDS] [--runs N] [--data-dir DIR]
 //        tonalwayfarer-autopilot --view NAME --shot FILE [--size W H]
+//        tonalwayfarer-autopilot --help
 //   --droid          starts as the droid (R before the first move)
 //   --frames N       gives up after N frames (default: six minutes of play)
 //   --keep-playing   goes on driving after the win until the frame limit
@@ -19,6 +20,10 @@
 //   --real-time S    plays on the real clock for S seconds of wall time, the room switch halfway, and prints
 //                    the world's pace as one line `world-speed {JSON}` (WorldSpeed.h)
 //   --view NAME      draws the fixed view NAME (FixedView.cpp has the list) into the PNG --shot FILE and ends
+//   --runs N         plays the game N times in a row in this one process, each new run started with Enter on
+//                    the game-won screen, printing each run's clock time and the resident memory after it
+//   --data-dir DIR   keeps the records (and the ghost) in DIR; without it, in a fresh temporary folder removed
+//                    at exit, so that the autopilot never reads a player's records nor leaves its own
 // The play and the view run in the platform's main loop, so that a browser gets control back between frames;
 // on the desktop that loop returns and main ends as it always did. The last line of a play says how it ended
 // (a measurement's line follows it); a measurement that ends before the win still ends with status 0.
@@ -32,11 +37,13 @@
 #include "FixedView.h"
 #include "FrameTimes.h"
 #include "Routes.h"
+#include "RunFolder.h"
 #include "Screenshot.h"
 #include "WorldSpeed.h"
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
+#include "core/RunClock.h"
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/ProcessMemory.h"
@@ -52,7 +59,8 @@ struct Options {
     double realTimeSeconds = 0.0;  ///< 0: the autopilot's own 1/60 s a frame
     int frameLimit = 60 * 60 * 6;
     int every = 0, traceEvery = 0, switchAt = -1, helpEvery = 0;
-    std::string shots, width = "1200", height = "800";
+    int runs = 1;
+    std::string shots, width = "1200", height = "800", dataDir;
     const FixedView* view = nullptr;  ///< not owned: an entry of the views' table
     std::string viewShot;
 };
@@ -68,6 +76,7 @@ struct Run {
     WorldSpeed* worldSpeed;  ///< not owned; null unless asked for
     Stage stage = Stage::Menu;
     int wonScreenFramesLeft = 0;
+    int runsDone = 0;
     int status = 1;  ///< what main returns once the loop is over
 };
 
@@ -102,12 +111,14 @@ bool readKey(int key) {
     return autopilotKeys().count(key) > 0;
 }
 
-void usage(const char* program) {
-    std::fprintf(stderr,
+void usage(const char* program, FILE* out) {
+    std::fprintf(out,
                  "usage: %s [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N] "
                  "[--shots DIR --every K] [--size W H] [--trace K] [--help-every K] [--reference-passes] "
-                 "[--paced] [--frame-times | --real-time SECONDS]\n"
-                 "       %s --view NAME --shot FILE [--size W H]   (views: %s)\n",
+                 "[--paced] [--frame-times | --real-time SECONDS] [--runs N] [--data-dir DIR]\n"
+                 "       %s --view NAME --shot FILE [--size W H]   (views: %s)\n"
+                 "--runs N wins the game N times in a row, each run started again from the game-won screen;\n"
+                 "the records are kept in --data-dir DIR, or else in a temporary folder removed at exit.\n",
                  program, program, FixedView::names().c_str());
 }
 
@@ -128,6 +139,8 @@ bool readOptions(int argc, char** argv, Options& options) {
         else if (arg == "--trace" && i + 1 < argc) options.traceEvery = std::atoi(argv[++i]);
         else if (arg == "--help-every" && i + 1 < argc) options.helpEvery = std::atoi(argv[++i]);
         else if (arg == "--reference-passes") options.referencePasses = true;
+        else if (arg == "--runs" && i + 1 < argc) options.runs = std::atoi(argv[++i]);
+        else if (arg == "--data-dir" && i + 1 < argc) options.dataDir = argv[++i];
         else if (arg == "--view" && i + 1 < argc) view = argv[++i];
         else if (arg == "--shot" && i + 1 < argc) options.viewShot = argv[++i];
         else if (arg == "--size" && i + 2 < argc) {
@@ -140,6 +153,10 @@ bool readOptions(int argc, char** argv, Options& options) {
     }
     // Both measurements need every frame to themselves; frame times take the phase hook the shots use.
     if (options.frameTimes && (options.realTimeSeconds > 0.0 || !options.shots.empty())) return false;
+    // Runs in a row are whole plays to the win: no measurement, no play past the win.
+    if (options.runs < 1 || (options.runs > 1 && (options.frameTimes || options.realTimeSeconds > 0.0 ||
+                                                  options.keepPlaying)))
+        return false;
     if (view.empty()) return options.viewShot.empty();
     options.view = FixedView::find(view);
     return options.view && !options.viewShot.empty();
@@ -212,6 +229,14 @@ void reportResult(const Autopilot& autopilot, bool won) {
     std::fflush(stdout);
 }
 
+/// A run's clock time and the memory the process holds after it, before the play's last line.
+void reportRun(const Run& run, bool won) {
+    const double seconds = run.game->runClock.seconds();
+    std::printf("run %d: %s, clock %s (%lld steps), %ld KiB resident\n", run.runsDone + 1, won ? "won" : "NOT won",
+                RunClock::format(seconds).c_str(), run.game->runClock.steps, ProcessMemory::residentKiB());
+    std::fflush(stdout);
+}
+
 /// What an iteration returns while the loop is to go on.
 constexpr int GoOn = -1;
 
@@ -230,9 +255,17 @@ int iteratePlay(void* context) {
         run.stage = Run::Stage::Play;
         return GoOn;
     case Run::Stage::Play: {
-        if (autopilot.frameNumber < options.frameLimit && game.running() && playFrame(run)) return GoOn;
-        autopilot.end();
+        if (autopilot.frameNumber - autopilot.runStartFrame < options.frameLimit && game.running() &&
+            playFrame(run))
+            return GoOn;
         const bool won = state.gameWon;
+        reportRun(run, won);
+        if (won && ++run.runsDone < options.runs && game.running()) {
+            // Enter on the game-won screen: the next run starts from the rock room in the same process.
+            autopilot.playAgain();
+            return GoOn;
+        }
+        autopilot.end();
         reportResult(autopilot, won);
         run.status = (reportMeasurement(run) || won) ? 0 : 1;
         // A recording ends on the game-won screen, not on the last move before it.
@@ -278,8 +311,12 @@ int iterateView(void* context) {
 
 int main(int argc, char** argv) {
     Options options;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        usage(argv[0], stdout);
+        return 0;
+    }
     if (!readOptions(argc, argv, options)) {
-        usage(argv[0]);
+        usage(argv[0], stderr);
         return 2;
     }
 
@@ -287,7 +324,10 @@ int main(int argc, char** argv) {
     keyReader = readKey;
     std::string windowed = "0", refresh = "60";
     char* gameArgv[] = {argv[0], options.width.data(), options.height.data(), windowed.data(), refresh.data()};
+    // Declared before the game, so that the folder outlives it and goes only after the game has let go of it.
+    RunFolder dataFolder(options.dataDir);
     Game game;
+    game.dataFolder = dataFolder.path;
     const int status = game.startUp(5, gameArgv);
     if (status >= 0) return status == 0 ? 1 : status;
 

@@ -3,6 +3,7 @@
 // both alike; a breakdown of the frame by phase and room; start-up times and peak memory.
 // Usage: tonalwayfarer-bench [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N]
 //                            [--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS] [--ghost]
+//                            [--data-dir DIR]
 // The help screen is off unless --help-screen keeps it on, as a player has it until F1.
 // --still N plays to frame N and then measures that one view over and over, with the clock stopped and no key
 // held (nothing moves): a steady figure for comparing two versions of a shader or an asset.
@@ -10,6 +11,7 @@
 // by frame in turn, and prints what the ghost adds to the frame.
 // --world-speed S plays the route on the real clock for S seconds of wall time instead and measures how many
 // seconds of world time pass per second of wall time (the bad-note pauses, frozen on purpose, left out).
+// --data-dir DIR keeps the records of the measured play in DIR; without it, a temporary folder removed at exit.
 #include "platform/GL.h"
 #include <sys/resource.h>
 #include <time.h>
@@ -25,6 +27,7 @@
 
 #include "../autopilot/Autopilot.h"
 #include "../autopilot/Routes.h"
+#include "../autopilot/RunFolder.h"
 #include "../autopilot/Screenshot.h"
 #include "base/GameState.h"
 #include "base/Input.h"
@@ -342,6 +345,7 @@ int main(int argc, char** argv) {
     int still = 0;
     double worldSpeedSeconds = 0.0;
     std::string width = "1200", height = "800";
+    std::string dataDir;
     bool helpScreen = false;
     bool referencePasses = false;  ///< the passes as the game first drew them, for a before-and-after figure
     bool ghostCost = false;
@@ -362,10 +366,12 @@ int main(int argc, char** argv) {
         else if (arg == "--help-screen") helpScreen = true;
         else if (arg == "--reference-passes") referencePasses = true;
         else if (arg == "--ghost") ghostCost = true;
+        else if (arg == "--data-dir" && i + 1 < argc) dataDir = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: %s [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N] "
-                         "[--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS] [--ghost]\n",
+                         "[--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS] [--ghost] "
+                         "[--data-dir DIR]\n",
                          argv[0]);
             return 2;
         }
@@ -378,7 +384,11 @@ int main(int argc, char** argv) {
 
     keyReader = benchKey;
     autopilotKeys() = {key::Enter};
+    // The records the measured runs write go to --data-dir, or to a temporary folder removed at exit: never the
+    // player's. Declared before the game, so that it outlives it.
+    RunFolder dataFolder(dataDir);
     Game game;
+    game.dataFolder = dataFolder.path;
     std::string windowed = "0", refresh = "60";
     char* gameArgv[] = {argv[0], width.data(), height.data(), windowed.data(), refresh.data()};
     if (int status = game.startUp(5, gameArgv); status >= 0) return 1;
