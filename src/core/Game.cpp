@@ -10,6 +10,7 @@
 
 #include "audio/Audio.h"
 #include "base/GameState.h"
+#include "base/Input.h"
 #include "base/QuitSignal.h"
 #include "core/Controls.h"
 #include "platform/Clock.h"
@@ -36,6 +37,9 @@ constexpr float PhysicsStep = 1.0f / 60.0f;
 /// slows down rather than spend ever longer frames catching up.
 constexpr int MaxStepsPerFrame = 4;
 constexpr float NoteBurstSeconds = 0.2f;
+/// The "Paused" line's height in the picture: a little above the middle, clear of the vehicle the camera
+/// follows there.
+constexpr float PausedLineY = 0.25f;
 
 }  // namespace
 
@@ -57,8 +61,14 @@ bool Game::iterate() {
         return menuIteration();
     case Phase::BadNotePause:
         return pauseIteration();
+    case Phase::Paused:
+        return pausedIteration();
     case Phase::Play:
         if (!running()) break;
+        if (pauseAsked()) {
+            pause();
+            return true;
+        }
         frame();
         return true;
     case Phase::Over:
@@ -100,6 +110,9 @@ bool Game::beginPlay() {
     // The time spent in the menu is not caught up: the world starts now.
     lastFrameTime = Clock::now();
     state.deltaTime = 0.0;
+    // Neither a Start still held from the menu nor a focus lost before play pauses the run.
+    pauseKeyHeld = pollKey(key::P);
+    display->window.takeFocusLoss();
     if (!shadowMap.create()) {
         // The frame loop cannot draw without its shadow target: a game that cannot be played ends as a failure.
         std::fprintf(stderr, "Tonalwayfarer: the shadow target could not be created; the game cannot run\n");
@@ -131,6 +144,9 @@ void Game::resetCameraPosition() { camera->position() = CameraStart; }
 
 void Game::frame() {
     plan = referencePasses ? FramePlan::reference() : FramePlan::fastest();
+    // A paused game draws its world as it stands: no step, no rules, no controls, and no time passes for the
+    // animations, the particles or the messages.
+    const bool frozen = phase == Phase::Paused;
 
     // Update: the world and the rules, with the shadow target drawn from where the bodies stood.
     camera->updateFrustum();
@@ -138,13 +154,18 @@ void Game::frame() {
     mark("sync");
     shadowPass();
     mark("shadow");
-    stepPhysics();
+    if (frozen)
+        state.deltaTime = 0.0;
+    else
+        stepPhysics();
     mark("physics");
-    switchRoomOrWinGame();
-    applyToggles(state.activeObjects, display);
-    respawnWhenFallenOrAsked();
+    if (!frozen) {
+        switchRoomOrWinGame();
+        applyToggles(state.activeObjects, display);
+        respawnWhenFallenOrAsked();
+    }
     followCamera();
-    applyCameraControls(*camera, display);
+    if (!frozen) applyCameraControls(*camera, display);
     wakeGoalItem();
     settlePlan();
     mark("rules");
@@ -173,7 +194,7 @@ void Game::frame() {
     mark("overlay");
     drawText();
     mark("text");
-    playCollectSoundOrPauseAfterBadNote();
+    if (!frozen) playCollectSoundOrPauseAfterBadNote();
     drawHelp();
     mark("help");
 
@@ -435,6 +456,7 @@ void Game::drawOverlay() { information->drawItems(*camera); }
 void Game::drawText() {
     text.bind();
     text.drawOverlayText();
+    if (phase == Phase::Paused) text.drawCentred("Paused", PausedLineY);
 }
 
 void Game::drawHelp() {

@@ -39,9 +39,9 @@ bool windowSettingsUsable();
 class Game {
 public:
     /// Where the main loop stands: each iteration runs a start-up step, shows a menu pass, waits out the
-    /// bad-note pause or plays a frame. Nothing holds the loop up, so the window (or the page) stays responsive
-    /// and a page can show the start-up's progress.
-    enum class Phase { Loading, Menu, Play, BadNotePause, Over };
+    /// bad-note pause, waits in the player's pause or plays a frame. Nothing holds the loop up, so the window (or
+    /// the page) stays responsive and a page can show the start-up's progress.
+    enum class Phase { Loading, Menu, Play, BadNotePause, Paused, Over };
 
     Game() = default;
     Game(const Game&) = delete;
@@ -70,6 +70,12 @@ public:
     void shutDown();
     /// Seconds until the bad-note pause ends, 0 when the game is not frozen.
     double badNotePauseLeft() const;
+    /// Freezes play where it stands (from Play or the bad-note pause; the menu, start-up and the game-won screen
+    /// have nothing to pause): the world, the run clock, animations and particles stop, the music pauses and the
+    /// frozen picture shows "Paused".
+    void pause();
+    /// Plays on from where pause() froze the game, without catching up the paused time.
+    void resume();
 
     Phase phase = Phase::Loading;
     int exitStatus = 0;
@@ -80,6 +86,8 @@ public:
     void resetCameraPosition();
     /// Where the camera starts, and is put back at a respawn: (-4, 1, 0).
     static const glm::vec3 CameraStart;
+    /// The freeze after a bad note: one second, in real time and on the run clock.
+    static constexpr double BadNotePauseSeconds = 1.0;
 
     Display* display = nullptr;           ///< owned
     Camera* camera = nullptr;             ///< owned
@@ -95,6 +103,9 @@ public:
     bool startConfirmed = false;
     /// This run's world time, from the player's first drive or jump to the win.
     RunClock runClock;
+    /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
+    /// turn it off.
+    bool pauseOnFocusLoss = true;
     /// Where the player's records and ghost are kept (the player's folder or a --data-dir); "" keeps nothing.
     std::string dataFolder;
 
@@ -172,6 +183,18 @@ private:
     /// The pause's iteration: waits for events until it is over, then plays on with the world as it was.
     bool pauseIteration();
 
+    // The player's pause (GamePause.cpp).
+    /// A fresh press of P (or the gamepad's Start), or a lost focus when that pauses: true once per request,
+    /// never on the game-won screen.
+    bool pauseAsked();
+    /// P (or Start) is held now and was not at the last look.
+    bool pauseKeyPressed();
+    /// The paused iteration: waits for events, draws the frozen picture again only when it was lost, and plays
+    /// on at a fresh press of P.
+    bool pausedIteration();
+    /// Draws the frozen world and the "Paused" line.
+    void drawPausedFrame();
+
     bool noteBurstRunning() const;   ///< a collected note still sparkles this frame
     bool goalItemSparkles() const;   ///< the woken goal item sparkles this frame
     /// The stage was drawn filled and opaque in this frame's opaque pass.
@@ -199,6 +222,14 @@ private:
     int openedHeight = 0;
     double lastFrameTime = 0.0;
     double pauseEnds = 0.0;  ///< the clock's time at which the bad-note pause is over
+    /// The phase the player's pause froze, Play or BadNotePause, and how much of the bad-note pause it left.
+    Phase pausedPhase = Phase::Play;
+    double badNotePauseLeftAtPause = 0.0;
+    /// P (or Start) was held at the last look: a pause acts on a fresh press, so a Start still held from the
+    /// menu or the game-won screen does not pause the run it began.
+    bool pauseKeyHeld = false;
+    int pausedWidth = 0;   ///< the drawable's size when the frozen picture was last drawn
+    int pausedHeight = 0;
 
     /// A mesh the shadow pass draws with its model matrix, gathered before the target is cleared so that the
     /// clear can stay inside what the casters cover.

@@ -188,3 +188,21 @@ void OnScreenText::drawOverlayText() {
 
     if (state.wireframe) Wireframe::show(true);
 }
+
+int OnScreenText::lineWidth(const std::string& text) {
+    if (!face) return 0;
+    FT_Set_Pixel_Sizes(face, 0, GlyphPixelHeight);
+    long width = 0;
+    for (unsigned char c : text)
+        if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT)) width += face->glyph->advance.x >> 6;
+    return static_cast<int>(width);
+}
+
+void OnScreenText::drawCentred(const std::string& text, float y) {
+    if (state.wireframe) Wireframe::show(false);
+    const double scale = state.overlayScale;
+    const float sx = static_cast<float>(scale / state.screenWidth);
+    const float sy = static_cast<float>(scale / state.screenHeight);
+    renderText(text, -0.5f * static_cast<float>(lineWidth(text)) * sx, y, sx, sy);
+    if (state.wireframe) Wireframe::show(true);
+}

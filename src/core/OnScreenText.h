@@ -21,6 +21,11 @@ public:
     void renderText(const std::string& text, float x, float y, float sx, float sy);
     /// The frame's lines: frame rate, toggle message, rendered-object count.
     void drawOverlayText();
+    /// One line centred across the picture, its pen at height `y` in normalised device coordinates, at the
+    /// overlay's scale; after bind().
+    void drawCentred(const std::string& text, float y);
+    /// The width of `text` in glyph pixels, from the face's advances (0 without a face).
+    int lineWidth(const std::string& text);
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;

@@ -288,6 +288,8 @@ int main(int argc, char** argv) {
     std::string windowed = "0", refresh = "60";
     char* gameArgv[] = {argv[0], options.width.data(), options.height.data(), windowed.data(), refresh.data()};
     Game game;
+    // Nobody is there to press P again: the route plays on whichever window has the focus.
+    game.pauseOnFocusLoss = false;
     const int status = game.startUp(5, gameArgv);
     if (status >= 0) return status == 0 ? 1 : status;
 
