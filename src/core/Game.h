@@ -184,8 +184,7 @@ private:
     bool pauseIteration();
 
     // The player's pause (GamePause.cpp).
-    /// A fresh press of P (or the gamepad's Start), or a lost focus when that pauses: true once per request,
-    /// never on the game-won screen.
+    /// A fresh press of P (or the gamepad's Start), or a lost focus when that pauses: true once per request.
     bool pauseAsked();
     /// P (or Start) is held now and was not at the last look.
     bool pauseKeyPressed();

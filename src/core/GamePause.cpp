@@ -26,12 +26,11 @@ bool Game::pauseAsked() {
     // Both are taken every time, so that neither a press nor a lost focus waits to act later.
     const bool pressed = pauseKeyPressed();
     const bool focusLost = display->window.takeFocusLoss() && pauseOnFocusLoss;
-    // The game-won screen has nothing to pause: Start there is Enter, to play again.
-    if (state.gameWon) return false;
     return pressed || focusLost;
 }
 
 void Game::pause() {
+    // The game-won screen has nothing to pause: Start there is Enter, to play again.
     if ((phase != Phase::Play && phase != Phase::BadNotePause) || state.gameWon) return;
     // A bad-note pause caught half way keeps what it has left for after the player's pause: the penalty stays one
     // second of frozen play however the two overlap.

@@ -87,8 +87,16 @@ TEST_F(PauseTest, PausedTheWorldClockAnimationsAndMusicStandStillAndPlayGoesOnWi
     EXPECT_TRUE(state.musicChannel->isPaused());
     const Frozen paused = Frozen::of(game);
 
-    // Whole seconds of real time, W still held.
-    iterations(4, 1.0);
+    // Whole seconds of real time, W still held; the frozen picture is drawn again only when the window lost it.
+    static int framesShown;
+    framesShown = 0;
+    game.phaseDone = [](const char* phase) { framesShown += std::string(phase) == "swap"; };
+    iterations(2, 1.0);
+    EXPECT_EQ(framesShown, 0);
+    Window::refreshCallback(window());
+    iterations(2, 1.0);
+    EXPECT_EQ(framesShown, 1);
+    game.phaseDone = nullptr;
     EXPECT_EQ(game.phase, Game::Phase::Paused);
     const Frozen later = Frozen::of(game);
     EXPECT_EQ(later.body, paused.body);
