@@ -29,21 +29,31 @@ protected:
 };
 
 /// Another window of the same X display, which takes the focus from the game's as a player's other program would
-/// (no window manager here: the focus goes where it is set).
+/// (no window manager here: the focus goes where it is set). Each move waits until the X server has made it, so
+/// the game's next look at its events finds it done.
 struct OtherWindow {
     static GLFWwindow*& handle() {
         static GLFWwindow* window = nullptr;
         return window;
     }
-    static void takeFocus(HeldKeys&, GLFWwindow*) {
+    static void waitForFocus(GLFWwindow* window, bool focused) {
+        for (int i = 0; i < 200 && (glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE) != focused; ++i)
+            glfwWaitEventsTimeout(0.01);
+        ASSERT_EQ(glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE, focused);
+    }
+    static void takeFocus(HeldKeys&, GLFWwindow* game) {
+        glfwFocusWindow(game);
+        waitForFocus(game, true);
         glfwDefaultWindowHints();
         glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
         handle() = glfwCreateWindow(64, 64, "another program", nullptr, nullptr);
         glfwDefaultWindowHints();
         glfwFocusWindow(handle());
+        waitForFocus(game, false);
     }
     static void giveBack(HeldKeys&, GLFWwindow* game) {
         glfwFocusWindow(game);
+        waitForFocus(game, true);
         glfwDestroyWindow(handle());
         handle() = nullptr;
     }
