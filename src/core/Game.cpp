@@ -37,9 +37,11 @@ constexpr float PhysicsStep = 1.0f / 60.0f;
 /// slows down rather than spend ever longer frames catching up.
 constexpr int MaxStepsPerFrame = 4;
 constexpr float NoteBurstSeconds = 0.2f;
-/// The "Paused" line's height in the picture: a little above the middle, clear of the vehicle the camera
-/// follows there.
-constexpr float PausedLineY = 0.25f;
+/// The "Paused" line: larger than the other lines, centred at the top, where neither the vehicle the camera
+/// follows, the item cards and note counter at the left, the toggle messages at the right nor the help panel's
+/// title draw.
+constexpr float PausedLineY = 0.87f;
+constexpr float PausedLineScale = 1.6f;
 
 }  // namespace
 
@@ -196,6 +198,7 @@ void Game::frame() {
     mark("text");
     if (!frozen) playCollectSoundOrPauseAfterBadNote();
     drawHelp();
+    drawPausedLine();
     mark("help");
 
     display->window.swapBuffers();
@@ -456,11 +459,21 @@ void Game::drawOverlay() { information->drawItems(*camera); }
 void Game::drawText() {
     text.bind();
     text.drawOverlayText();
-    if (phase == Phase::Paused) text.drawCentred("Paused", PausedLineY);
 }
 
 void Game::drawHelp() {
     if (state.showHelp) information->drawHelpScreen(*camera);
+}
+
+void Game::drawPausedLine() {
+    if (phase != Phase::Paused) return;
+    // Over everything, the help panel's depth too: F1 waits for play, so a player who paused with the help open
+    // still reads it.
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    text.bind();
+    text.drawCentred("Paused", PausedLineY, PausedLineScale);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Game::shutDown() {

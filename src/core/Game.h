@@ -170,6 +170,8 @@ private:
     void drawOverlay();
     void drawText();
     void drawHelp();
+    /// The "Paused" line over everything, while paused.
+    void drawPausedLine();
 
     // The game-progress rules (GameProgress.cpp), called from the frame in their place.
     /// Stage 0: the change to the classical room; stage 1: the game won. Only when roomSwitchPending.

@@ -198,9 +198,9 @@ int OnScreenText::lineWidth(const std::string& text) {
     return static_cast<int>(width);
 }
 
-void OnScreenText::drawCentred(const std::string& text, float y) {
+void OnScreenText::drawCentred(const std::string& text, float y, float size) {
     if (state.wireframe) Wireframe::show(false);
-    const double scale = state.overlayScale;
+    const double scale = state.overlayScale * size;
     const float sx = static_cast<float>(scale / state.screenWidth);
     const float sy = static_cast<float>(scale / state.screenHeight);
     renderText(text, -0.5f * static_cast<float>(lineWidth(text)) * sx, y, sx, sy);

@@ -21,9 +21,9 @@ public:
     void renderText(const std::string& text, float x, float y, float sx, float sy);
     /// The frame's lines: frame rate, toggle message, rendered-object count.
     void drawOverlayText();
-    /// One line centred across the picture, its pen at height `y` in normalised device coordinates, at the
-    /// overlay's scale; after bind().
-    void drawCentred(const std::string& text, float y);
+    /// One line centred across the picture, its pen at height `y` in normalised device coordinates, `size` times
+    /// as large as the overlay's lines; after bind().
+    void drawCentred(const std::string& text, float y, float size);
     /// The width of `text` in glyph pixels, from the face's advances (0 without a face).
     int lineWidth(const std::string& text);
 
