@@ -7,6 +7,7 @@
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "platform/Clock.h"
+#include "platform/Mouse.h"
 #include "view/Display.h"
 
 namespace {
@@ -54,8 +55,10 @@ void Game::resume() {
         // the moment it ends.
         lastFrameTime = pauseEnds - BadNotePauseSeconds;
     }
-    // A focus lost while paused has nothing left to pause.
+    // A focus lost while paused has nothing left to pause, and the mouse moved meanwhile does not turn the free
+    // camera in one jump.
     display->window.takeFocusLoss();
+    Mouse::recentre();
     phase = pausedPhase;
 }
 

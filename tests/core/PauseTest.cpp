@@ -42,6 +42,9 @@ struct OtherWindow {
         ASSERT_EQ(glfwGetWindowAttrib(window, GLFW_FOCUSED) == GLFW_TRUE, focused);
     }
     static void takeFocus(HeldKeys&, GLFWwindow* game) {
+        // A hidden test context made earlier in the process leaves its hint behind: the game's window may have
+        // opened unmapped, and only a shown window can have the focus.
+        glfwShowWindow(game);
         glfwFocusWindow(game);
         waitForFocus(game, true);
         glfwDefaultWindowHints();
