@@ -143,6 +143,8 @@ Result Channel::setPaused(bool paused) {
 
 bool Channel::isPlaying() const { return ownsMixerChannel() && Mix_Playing(mixerChannel); }
 
+bool Channel::isPaused() const { return isPlaying() && Mix_Paused(mixerChannel); }
+
 // ---- System ----
 
 System::~System() {

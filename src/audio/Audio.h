@@ -56,6 +56,7 @@ class Channel {
 public:
     Result setPaused(bool paused);
     bool isPlaying() const;  ///< true while its play goes on, paused or not
+    bool isPaused() const;   ///< true while its play goes on paused
 
 private:
     friend class System;

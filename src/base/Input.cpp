@@ -29,6 +29,8 @@ constexpr GamepadBinding Bindings[] = {
     {key::Space, pad::South, -1, 0.0f},
     {key::R, pad::West, -1, 0.0f},
     {key::Enter, pad::Start, -1, 0.0f},
+    // Start confirms the menu (and the game-won screen) as Enter, and pauses play as P.
+    {key::P, pad::Start, -1, 0.0f},
     {key::F1, pad::Back, -1, 0.0f},
     // Without these the free camera, which the right stick steers, could not be reached from the pad.
     {key::Num1, pad::LeftShoulder, -1, 0.0f},

@@ -10,6 +10,7 @@
 
 #include "audio/Audio.h"
 #include "base/GameState.h"
+#include "base/Input.h"
 #include "base/QuitSignal.h"
 #include "core/Controls.h"
 #include "platform/Clock.h"
@@ -36,6 +37,11 @@ constexpr float PhysicsStep = 1.0f / 60.0f;
 /// slows down rather than spend ever longer frames catching up.
 constexpr int MaxStepsPerFrame = 4;
 constexpr float NoteBurstSeconds = 0.2f;
+/// The "Paused" line: larger than the other lines, centred at the top, where neither the vehicle the camera
+/// follows, the item cards and note counter at the left, the toggle messages at the right nor the help panel's
+/// title draw.
+constexpr float PausedLineY = 0.87f;
+constexpr float PausedLineScale = 1.6f;
 
 }  // namespace
 
@@ -57,8 +63,14 @@ bool Game::iterate() {
         return menuIteration();
     case Phase::BadNotePause:
         return pauseIteration();
+    case Phase::Paused:
+        return pausedIteration();
     case Phase::Play:
         if (!running()) break;
+        if (pauseAsked()) {
+            pause();
+            return true;
+        }
         frame();
         return true;
     case Phase::Over:
@@ -100,6 +112,9 @@ bool Game::beginPlay() {
     // The time spent in the menu is not caught up: the world starts now.
     lastFrameTime = Clock::now();
     state.deltaTime = 0.0;
+    // Neither a Start still held from the menu nor a focus lost before play pauses the run.
+    pauseKeyHeld = pollKey(key::P);
+    display->window.takeFocusLoss();
     if (!shadowMap.create()) {
         // The frame loop cannot draw without its shadow target: a game that cannot be played ends as a failure.
         std::fprintf(stderr, "Tonalwayfarer: the shadow target could not be created; the game cannot run\n");
@@ -136,6 +151,9 @@ void Game::resetCameraPosition() { camera->position() = CameraStart; }
 
 void Game::frame() {
     plan = referencePasses ? FramePlan::reference() : FramePlan::fastest();
+    // A paused game draws its world as it stands: no step, no rules, no controls, and no time passes for the
+    // animations, the particles or the messages.
+    const bool frozen = phase == Phase::Paused;
 
     // Update: the world and the rules, with the shadow target drawn from where the bodies stood.
     startNewRunWhenAsked();
@@ -144,13 +162,18 @@ void Game::frame() {
     mark("sync");
     shadowPass();
     mark("shadow");
-    stepPhysics();
+    if (frozen)
+        state.deltaTime = 0.0;
+    else
+        stepPhysics();
     mark("physics");
-    switchRoomOrWinGame();
-    applyToggles(state.activeObjects, display);
-    respawnWhenFallenOrAsked();
+    if (!frozen) {
+        switchRoomOrWinGame();
+        applyToggles(state.activeObjects, display);
+        respawnWhenFallenOrAsked();
+    }
     followCamera();
-    applyCameraControls(*camera, display);
+    if (!frozen) applyCameraControls(*camera, display);
     wakeGoalItem();
     settlePlan();
     mark("rules");
@@ -179,8 +202,9 @@ void Game::frame() {
     mark("overlay");
     drawText();
     mark("text");
-    playCollectSoundOrPauseAfterBadNote();
+    if (!frozen) playCollectSoundOrPauseAfterBadNote();
     drawHelp();
+    drawPausedLine();
     mark("help");
 
     display->window.swapBuffers();
@@ -474,6 +498,17 @@ void Game::drawText() {
 
 void Game::drawHelp() {
     if (state.showHelp) information->drawHelpScreen(*camera);
+}
+
+void Game::drawPausedLine() {
+    if (phase != Phase::Paused) return;
+    // Over everything, the help panel's depth too: F1 waits for play, so a player who paused with the help open
+    // still reads it.
+    glEnable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    text.bind();
+    text.drawCentred("Paused", PausedLineY, PausedLineScale);
+    glEnable(GL_DEPTH_TEST);
 }
 
 void Game::shutDown() {

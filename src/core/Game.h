@@ -42,9 +42,9 @@ bool windowSettingsUsable();
 class Game {
 public:
     /// Where the main loop stands: each iteration runs a start-up step, shows a menu pass, waits out the
-    /// bad-note pause or plays a frame. Nothing holds the loop up, so the window (or the page) stays responsive
-    /// and a page can show the start-up's progress.
-    enum class Phase { Loading, Menu, Play, BadNotePause, Over };
+    /// bad-note pause, waits in the player's pause or plays a frame. Nothing holds the loop up, so the window (or
+    /// the page) stays responsive and a page can show the start-up's progress.
+    enum class Phase { Loading, Menu, Play, BadNotePause, Paused, Over };
 
     Game() = default;
     Game(const Game&) = delete;
@@ -77,6 +77,12 @@ public:
     /// rebuilt, the stage progress, the camera and the run clock back at their start, while the window, the
     /// shaders, the overlay, the records and every toggle the player chose stay.
     void startNewRun();
+    /// Freezes play where it stands (from Play or the bad-note pause; the menu, start-up and the game-won screen
+    /// have nothing to pause): the world, the run clock, animations and particles stop, the music pauses and the
+    /// frozen picture shows "Paused".
+    void pause();
+    /// Plays on from where pause() froze the game, without catching up the paused time.
+    void resume();
 
     Phase phase = Phase::Loading;
     int exitStatus = 0;
@@ -87,6 +93,8 @@ public:
     void resetCameraPosition();
     /// Where the camera starts, and is put back at a respawn: (-4, 1, 0).
     static const glm::vec3 CameraStart;
+    /// The freeze after a bad note: one second, in real time and on the run clock.
+    static constexpr double BadNotePauseSeconds = 1.0;
 
     Display* display = nullptr;           ///< owned
     Camera* camera = nullptr;             ///< owned
@@ -102,6 +110,9 @@ public:
     bool startConfirmed = false;
     /// This run's world time, from the player's first drive or jump to the win.
     RunClock runClock;
+    /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
+    /// turn it off.
+    bool pauseOnFocusLoss = true;
     /// Where the player's records and ghost are kept (the player's folder or a --data-dir); "" keeps nothing.
     std::string dataFolder;
     /// The best whole run on file, which the ghost replays; empty when there is none or it is not the run the
@@ -207,6 +218,8 @@ private:
     /// run's time against the best on the game-won screen.
     void drawRunTimes();
     void drawHelp();
+    /// The "Paused" line over everything, while paused.
+    void drawPausedLine();
 
     // The game-progress rules (GameProgress.cpp), called from the frame in their place.
     /// Stage 0: the change to the classical room; stage 1: the game won. Only when roomSwitchPending.
@@ -224,6 +237,17 @@ private:
     void playCollectSoundOrPauseAfterBadNote();
     /// The pause's iteration: waits for events until it is over, then plays on with the world as it was.
     bool pauseIteration();
+
+    // The player's pause (GamePause.cpp).
+    /// A fresh press of P (or the gamepad's Start), or a lost focus when that pauses: true once per request.
+    bool pauseAsked();
+    /// P (or Start) is held now and was not at the last look.
+    bool pauseKeyPressed();
+    /// The paused iteration: waits for events, draws the frozen picture again only when it was lost, and plays
+    /// on at a fresh press of P.
+    bool pausedIteration();
+    /// Draws the frozen world and the "Paused" line.
+    void drawPausedFrame();
 
     bool noteBurstRunning() const;   ///< a collected note still sparkles this frame
     bool goalItemSparkles() const;   ///< the woken goal item sparkles this frame
@@ -254,6 +278,14 @@ private:
     double pauseEnds = 0.0;  ///< the clock's time at which the bad-note pause is over
     /// Enter was held in the last frame: a new run waits for a fresh press, not the menu's Enter still held.
     bool enterHeld = true;
+    /// The phase the player's pause froze, Play or BadNotePause, and how much of the bad-note pause it left.
+    Phase pausedPhase = Phase::Play;
+    double badNotePauseLeftAtPause = 0.0;
+    /// P (or Start) was held at the last look: a pause acts on a fresh press, so a Start still held from the
+    /// menu or the game-won screen does not pause the run it began.
+    bool pauseKeyHeld = false;
+    int pausedWidth = 0;   ///< the drawable's size when the frozen picture was last drawn
+    int pausedHeight = 0;
 
     /// A mesh the shadow pass draws with its model matrix, gathered before the target is cleared so that the
     /// clear can stay inside what the casters cover.

@@ -18,7 +18,6 @@
 
 namespace {
 constexpr float FallSpeed = -15.0f;
-constexpr double BadNotePauseSeconds = 1.0;
 
 /// The vehicle switched away from is no longer drawn, but its body would stay where it stands: after a switch
 /// there and back, right on the start, where the chosen one is dropped onto it and comes to rest on an
@@ -114,6 +113,10 @@ bool Game::pauseIteration() {
     if (!running()) {
         phase = Phase::Over;
         return false;
+    }
+    if (pauseAsked()) {
+        pause();
+        return true;
     }
     const double left = badNotePauseLeft();
     if (left > 0.0) {

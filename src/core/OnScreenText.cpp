@@ -191,10 +191,12 @@ void OnScreenText::drawOverlayText() {
 }
 
 int OnScreenText::lineWidth(const std::string& text) {
-    int width = 0;
+    if (!face) return 0;
+    FT_Set_Pixel_Sizes(face, 0, GlyphPixelHeight);
+    long width = 0;
     for (unsigned char c : text)
-        if (face && !FT_Load_Char(face, c, FT_LOAD_DEFAULT)) width += static_cast<int>(face->glyph->advance.x >> 6);
-    return width;
+        if (!FT_Load_Char(face, c, FT_LOAD_DEFAULT)) width += face->glyph->advance.x >> 6;
+    return static_cast<int>(width);
 }
 
 void OnScreenText::drawAnchored(const std::string& text, float x, float y, Anchor anchor) {
@@ -212,5 +214,14 @@ void OnScreenText::drawAnchored(const std::string& text, float x, float y, Ancho
     glDisable(GL_DEPTH_TEST);
     renderText(text, x, y, sx, sy);
     glEnable(GL_DEPTH_TEST);
+    if (state.wireframe) Wireframe::show(true);
+}
+
+void OnScreenText::drawCentred(const std::string& text, float y, float size) {
+    if (state.wireframe) Wireframe::show(false);
+    const double scale = state.overlayScale * size;
+    const float sx = static_cast<float>(scale / state.screenWidth);
+    const float sy = static_cast<float>(scale / state.screenHeight);
+    renderText(text, -0.5f * static_cast<float>(lineWidth(text)) * sx, y, sx, sy);
     if (state.wireframe) Wireframe::show(true);
 }

@@ -28,7 +28,10 @@ public:
     /// test is off for it, and on again after); anchored at its right end it stays on screen whatever the
     /// window's size.
     void drawAnchored(const std::string& text, float x, float y, Anchor anchor);
-    /// The width of `text` in glyph pixels: the sum of its advances.
+    /// One line centred across the picture, its pen at height `y` in normalised device coordinates, `size` times
+    /// as large as the overlay's lines; after bind().
+    void drawCentred(const std::string& text, float y, float size);
+    /// The width of `text` in glyph pixels, from the face's advances (0 without a face).
     int lineWidth(const std::string& text);
 
     FT_Library library = nullptr;

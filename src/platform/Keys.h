@@ -8,6 +8,7 @@ constexpr int Num2 = 50;
 constexpr int A = 65;
 constexpr int D = 68;
 constexpr int G = 71;
+constexpr int P = 80;
 constexpr int R = 82;
 constexpr int S = 83;
 constexpr int W = 87;

@@ -44,6 +44,8 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
     glfwSwapInterval(1);
     glfwSetKeyCallback(handle, keyCallback);
     glfwSetScrollCallback(handle, scrollCallback);
+    glfwSetWindowFocusCallback(handle, focusCallback);
+    glfwSetWindowRefreshCallback(handle, refreshCallback);
     Keyboard::forget();
 
     // Core contexts need the experimental path, or GLEW leaves most entry points unloaded.
@@ -80,6 +82,20 @@ void Window::cancelClose() { glfwSetWindowShouldClose(handle, GLFW_FALSE); }
 
 bool Window::focused() const { return glfwGetWindowAttrib(handle, GLFW_FOCUSED) == GLFW_TRUE; }
 
+bool Window::takeFocusLoss() {
+    // A loss already made good by the time the game asks is a flicker, not the player turning away: X servers
+    // without a window manager take the focus away and give it back as a new window opens.
+    const bool lost = focusLost && !focused();
+    focusLost = false;
+    return lost;
+}
+
+bool Window::takeRedrawRequest() {
+    const bool requested = redrawRequested;
+    redrawRequested = false;
+    return requested;
+}
+
 void Window::drawableSize(int* width, int* height) const { glfwGetFramebufferSize(handle, width, height); }
 
 Window* Window::current() { return opened; }
@@ -93,3 +109,11 @@ void Window::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int acti
 }
 
 void Window::scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) { Mouse::wheel(yOffset); }
+
+void Window::focusCallback(GLFWwindow* window, int focused) {
+    if (opened && opened->handle == window && focused == GLFW_FALSE) opened->focusLost = true;
+}
+
+void Window::refreshCallback(GLFWwindow* window) {
+    if (opened && opened->handle == window) opened->redrawRequested = true;
+}

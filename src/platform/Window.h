@@ -1,6 +1,7 @@
 #pragma once
 // The one window with its OpenGL context, and the events it brings in: keys go to the Keyboard, the wheel to the
-// Mouse, Escape and the window manager's close button to the close flag. Owns the window.
+// Mouse, Escape and the window manager's close button to the close flag, a lost focus and a damaged picture to
+// flags the game takes. Owns the window.
 struct GLFWwindow;
 
 class Window {
@@ -30,6 +31,12 @@ public:
     void cancelClose();
     /// The window has the keyboard focus.
     bool focused() const;
+    /// True once after the window lost the focus (another window took it, or the page was hidden or left) and,
+    /// on the desktop, has not got it back yet; then false until it is lost again.
+    bool takeFocusLoss();
+    /// True once after the shown picture was damaged (uncovered, restored) and must be drawn again; a game that
+    /// draws every frame never needs to ask.
+    bool takeRedrawRequest();
     /// The size in pixels of what the context draws into.
     void drawableSize(int* width, int* height) const;
 
@@ -45,7 +52,12 @@ public:
     /// Every key event goes to the Keyboard; an Escape press also asks the window to close.
     static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
     static void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
+    /// A focus change of the open window: a loss is kept for takeFocusLoss, a gain changes nothing.
+    static void focusCallback(GLFWwindow* window, int focused);
+    static void refreshCallback(GLFWwindow* window);
 
 private:
     GLFWwindow* handle = nullptr;  ///< owned: destroyed with the window
+    bool focusLost = false;
+    bool redrawRequested = false;
 };

@@ -328,6 +328,8 @@ int main(int argc, char** argv) {
     RunFolder dataFolder(options.dataDir);
     Game game;
     game.dataFolder = dataFolder.path;
+    // Nobody is there to press P again: the route plays on whichever window has the focus.
+    game.pauseOnFocusLoss = false;
     const int status = game.startUp(5, gameArgv);
     if (status >= 0) return status == 0 ? 1 : status;
 

@@ -389,6 +389,8 @@ int main(int argc, char** argv) {
     RunFolder dataFolder(dataDir);
     Game game;
     game.dataFolder = dataFolder.path;
+    // The measured frames go on whichever window has the focus.
+    game.pauseOnFocusLoss = false;
     std::string windowed = "0", refresh = "60";
     char* gameArgv[] = {argv[0], width.data(), height.data(), windowed.data(), refresh.data()};
     if (int status = game.startUp(5, gameArgv); status >= 0) return 1;

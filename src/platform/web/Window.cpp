@@ -14,7 +14,9 @@
 // no loader to initialise, the browser paces frames itself (no swap interval, no waiting for events, which
 // would block the page), the cursor is captured by a click on the canvas, since a browser grants pointer lock
 // only to a user gesture, and the drawable is the canvas's drawing buffer, whose size the page sets to follow
-// the browser's window (the game follows it in turn).
+// the browser's window (the game follows it in turn). The focus the game cares about is the page's: the tab
+// hidden or the page left counts as a lost focus, and the canvas keeps its last picture by itself, so nothing
+// ever asks for a redraw.
 
 namespace {
 Window* opened = nullptr;  ///< not owned: whoever opened it
@@ -63,6 +65,13 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
             var request = canvas.requestPointerLock();
             if (request && request.catch) request.catch(function() {});
         });
+        // Kept until the game takes it: a tab hidden and shown again between two iterations still counts.
+        Module['tonalFocusLost'] = false;
+        var lose = function() { Module['tonalFocusLost'] = true; };
+        window.addEventListener('blur', lose);
+        document.addEventListener('visibilitychange', function() {
+            if (document.hidden) lose();
+        });
         // GLFW gave the canvas the size asked for; the page sizes it to its window again (Module.fitCanvas).
         if (Module['fitCanvas']) Module['fitCanvas']();
     });
@@ -87,6 +96,23 @@ void Window::cancelClose() { glfwSetWindowShouldClose(handle, GLFW_FALSE); }
 
 bool Window::focused() const { return EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) == 1; }
 
+bool Window::takeFocusLoss() {
+    const bool pageLost = EM_ASM_INT({
+        var lost = Module['tonalFocusLost'] ? 1 : 0;
+        Module['tonalFocusLost'] = false;
+        return lost;
+    }) == 1;
+    const bool lost = focusLost || pageLost;
+    focusLost = false;
+    return lost;
+}
+
+bool Window::takeRedrawRequest() {
+    const bool requested = redrawRequested;
+    redrawRequested = false;
+    return requested;
+}
+
 void Window::drawableSize(int* width, int* height) const {
     // GLFW's framebuffer size stays the one asked for at creation: the canvas itself says what is drawn.
     if (emscripten_get_canvas_element_size("#canvas", width, height) != EMSCRIPTEN_RESULT_SUCCESS)
@@ -107,4 +133,13 @@ void Window::scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double y
     // Emscripten's GLFW hands on the wheel event's deltaY as it is: pixels, lines or pages by the browser's
     // choice, positive downwards. The desktop's offset is notches, positive upwards: one event, one notch.
     if (yOffset != 0.0) Mouse::wheel(yOffset > 0.0 ? -1.0 : 1.0);
+}
+
+// Not installed: the page's own blur and visibility events say more than Emscripten's GLFW would.
+void Window::focusCallback(GLFWwindow* window, int focused) {
+    if (opened && opened->handle == window && focused == GLFW_FALSE) opened->focusLost = true;
+}
+
+void Window::refreshCallback(GLFWwindow* window) {
+    if (opened && opened->handle == window) opened->redrawRequested = true;
 }

@@ -1,0 +1,86 @@
+// The player's pause: P (or the gamepad's Start) and a lost focus freeze play; P again plays on. Like the
+// bad-note pause it is a state of the main loop: its iterations wait for events, step nothing and draw the frozen
+// picture again only when it was lost.
+#include "core/Game.h"
+
+#include "audio/Audio.h"
+#include "base/GameState.h"
+#include "base/Input.h"
+#include "platform/Clock.h"
+#include "platform/Mouse.h"
+#include "view/Display.h"
+
+namespace {
+/// How long a paused iteration sleeps at most: a gamepad brings no events to end the wait, so its Start is seen
+/// within this time. Keys and the window's own events end the wait at once.
+constexpr double PausedWaitSeconds = 0.1;
+}  // namespace
+
+bool Game::pauseKeyPressed() {
+    const bool held = pollKey(key::P);
+    const bool pressed = held && !pauseKeyHeld;
+    pauseKeyHeld = held;
+    return pressed;
+}
+
+bool Game::pauseAsked() {
+    // Both are taken every time, so that neither a press nor a lost focus waits to act later.
+    const bool pressed = pauseKeyPressed();
+    const bool focusLost = display->window.takeFocusLoss() && pauseOnFocusLoss;
+    return pressed || focusLost;
+}
+
+void Game::pause() {
+    // The game-won screen has nothing to pause: Start there is Enter, to play again.
+    if ((phase != Phase::Play && phase != Phase::BadNotePause) || state.gameWon) return;
+    // A bad-note pause caught half way keeps what it has left for after the player's pause: the penalty stays one
+    // second of frozen play however the two overlap.
+    pausedPhase = phase;
+    badNotePauseLeftAtPause = badNotePauseLeft();
+    if (state.musicChannel) state.musicChannel->setPaused(true);
+    phase = Phase::Paused;
+    drawPausedFrame();
+}
+
+void Game::resume() {
+    if (phase != Phase::Paused) return;
+    if (state.musicChannel) state.musicChannel->setPaused(false);
+    // The world goes on from now: the paused time is not caught up, and at most one frame's time is stepped in
+    // the first frame after.
+    const double now = Clock::now();
+    lastFrameTime = now;
+    if (pausedPhase == Phase::BadNotePause) {
+        pauseEnds = now + badNotePauseLeftAtPause;
+        // The bad-note pause gives its second back to the frame time when it ends; the world then goes on from
+        // the moment it ends.
+        lastFrameTime = pauseEnds - BadNotePauseSeconds;
+    }
+    // A focus lost while paused has nothing left to pause, and the mouse moved meanwhile does not turn the free
+    // camera in one jump.
+    display->window.takeFocusLoss();
+    Mouse::recentre();
+    phase = pausedPhase;
+}
+
+bool Game::pausedIteration() {
+    if (!running()) {
+        phase = Phase::Over;
+        return false;
+    }
+    display->window.waitEvents(PausedWaitSeconds);
+    display->window.takeFocusLoss();
+    if (pauseKeyPressed()) {
+        resume();
+        return true;
+    }
+    if (display->window.takeRedrawRequest() || state.screenWidth != pausedWidth || state.screenHeight != pausedHeight)
+        drawPausedFrame();
+    return true;
+}
+
+void Game::drawPausedFrame() {
+    display->window.takeRedrawRequest();
+    pausedWidth = state.screenWidth;
+    pausedHeight = state.screenHeight;
+    frame();
+}
