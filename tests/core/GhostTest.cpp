@@ -193,7 +193,10 @@ TEST_F(GhostTest, TheGhostOnFileShowsOnlyWhenTheRecordsNameItsRun) {
             records.offer(Records::WholeGame, c.recordSeconds, "droid", "2026-12-14");
             records.keep();
         }
+        // As at a start from that folder: the records read at start-up, then the ghost as play begins.
         game.dataFolder = folder;
+        delete game.records;
+        game.records = new Records(folder);
         testing::internal::CaptureStderr();
         game.loadGhost();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

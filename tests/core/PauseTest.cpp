@@ -160,10 +160,11 @@ TEST_F(PauseTest, PFocusLossAndStartPausePlayButNotTheGameWonScreen) {
         iterations(1);
     }
 
-    // The game-won screen has nothing to pause, and Start there is Enter's.
-    state.gameWon = true;
+    // The game-won screen has nothing to pause, and Start there is Enter's: it plays again, so the screen is
+    // put back for each trigger.
     for (const Trigger& trigger : triggers) {
         SCOPED_TRACE(std::string(trigger.what) + " on the game-won screen");
+        state.gameWon = true;
         trigger.begin(keys, window());
         iterations(2);
         EXPECT_EQ(game.phase, Game::Phase::Play);

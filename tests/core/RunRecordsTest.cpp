@@ -1,6 +1,8 @@
 // A run's times through the real frame function: kept at the room switch and the win, shown in play and on the
 // game-won screen, and a new run from the won screen. The rooms are finished through the game's own seam, the
 // pending switch the goal item sets, so a whole run takes seconds instead of a play of minutes.
+#include <malloc.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -259,6 +261,13 @@ TEST_F(RunRecordsTest, ARunPlayedAgainWithTheSameKeysTakesTheSameTime) {
     EXPECT_GT(first.where.distance(btVector3(-2, 0, 0)), 0.5f) << "the keys moved the vehicle";
 }
 
+// Resident memory once the allocator has handed back what it keeps free: after a whole test suite in the same
+// process its free lists alone can swing by several MiB from one reading to the next.
+static long residentLive() {
+    malloc_trim(0);
+    return ProcessMemory::residentKiB();
+}
+
 // Many runs in one process: win, play again, win. The first cycle may still grow the allocator's pools and the
 // driver's caches; from the second on, resident memory stays flat.
 TEST_F(RunRecordsTest, MemoryStaysFlatOverRepeatedRuns) {
@@ -274,9 +283,9 @@ TEST_F(RunRecordsTest, MemoryStaysFlatOverRepeatedRuns) {
         ASSERT_TRUE(state.gameWon);
         pressEnter();
         ASSERT_FALSE(state.gameWon);
-        if (cycle == 2) afterSecond = ProcessMemory::residentKiB();
+        if (cycle == 2) afterSecond = residentLive();
     }
-    const long afterLast = ProcessMemory::residentKiB();
+    const long afterLast = residentLive();
     ASSERT_GT(afterSecond, 0);
     EXPECT_LT(afterLast - afterSecond, AllowedGrowthKiB)
         << "resident " << afterSecond << " KiB after the second run, " << afterLast << " KiB after run " << Cycles;
