@@ -113,7 +113,8 @@ std::string writeText(const Records::Entry (&entries)[Records::KindCount]) {
 }
 
 std::string describeTime(double seconds) {
-    const long long hundredths = std::llround(seconds * 100.0);
+    // Hundredths rounded down, as the run clock shows them in play, so a time reads the same on both.
+    const long long hundredths = static_cast<long long>(std::floor(seconds * 100.0 + 1e-6));
     const long long hours = hundredths / 360000, minutes = hundredths / 6000 % 60;
     const long long wholeSeconds = hundredths / 100 % 60, rest = hundredths % 100;
     char text[32];

@@ -123,7 +123,8 @@ TEST(RecordsTest, DescribesEachTimeAsAPlayerReadsIt) {
         double seconds;
         const char* shown;
     };
-    const Case cases[] = {{75.516666, "1:15.52"}, {59.999, "1:00.00"}, {3725.5, "1:02:05.50"}, {0.25, "0:00.25"}};
+    const Case cases[] = {{75.516666, "1:15.51"}, {59.999, "0:59.99"}, {3725.5, "1:02:05.50"}, {0.25, "0:00.25"},
+                          {9774.0 / 60.0, "2:42.90"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         Records records("");
