@@ -493,7 +493,7 @@ void Game::drawOverlay() { information->drawItems(*camera); }
 void Game::drawText() {
     text.bind();
     text.drawOverlayText();
-    drawRunTimes();
+    if (runTimesShown) drawRunTimes();
 }
 
 void Game::drawHelp() {

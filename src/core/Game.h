@@ -141,6 +141,9 @@ public:
     long long switchStep = -1;
     /// This run's whole time beat the best known before it.
     bool newRecord = false;
+    /// The run clock, the split and the won screen's times are drawn; only the benchmark turns them off, to
+    /// measure what they cost.
+    bool runTimesShown = true;
 
     /// Draws every frame as the game first did (the whole shadow target cleared, the sky first, blending for
     /// every draw): the reference the picture check holds the faster passes to. Off in play.

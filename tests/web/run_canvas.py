@@ -27,9 +27,9 @@ MENU_ASPECT = 1.5
 MENU_SURROUND = (120, 120, 120)
 # The overlay is laid out in units of 1/14 of the height (1/20 of the width on a taller window); the first item
 # card spans 0.5 to 1.9 units from the top left corner and shows white, under the item's grey shape, until its
-# item is collected: white shows along the column through its middle, above the shape.
-CARD_MIDDLE_UNITS = 1.2
-CARD_TOP_UNITS = (0.55, 0.95)
+# item is collected: the white shows down the card's left side, beside the shape.
+CARD_SIDE_UNITS = 0.62
+CARD_DOWN_UNITS = (0.7, 1.7)
 
 
 def expected_buffer(width, height, ratio):
@@ -85,8 +85,8 @@ def check_window(page, window):
 
 
 def card_in_corner(page, window, shot):
-    """In play, the first item card's middle column shows white near its top, measured from the picture's top left
-    corner."""
+    """In play, the first item card's left side shows white down most of its height, measured from the picture's
+    top left corner."""
     css_w, css_h, ratio = window
     page.emulate_window(css_w, css_h, ratio)
     start = page.iterations()
@@ -96,13 +96,13 @@ def card_in_corner(page, window, shot):
     with open(shot, "wb") as out:
         out.write(png)
     unit = min(width / 20.0, height / 14.0)
-    x = int(CARD_MIDDLE_UNITS * unit)
+    x = int(CARD_SIDE_UNITS * unit)
     column = [tuple(pixels[3 * (y * width + x):3 * (y * width + x) + 3])
-              for y in range(int(CARD_TOP_UNITS[0] * unit), int(CARD_TOP_UNITS[1] * unit) + 1)]
+              for y in range(int(CARD_DOWN_UNITS[0] * unit), int(CARD_DOWN_UNITS[1] * unit) + 1)]
     white = [colour for colour in column if all(c > 230 for c in colour)]
-    page.lines.append("check: play at %s: %dx%d, %d of %d pixels white along the card's middle at x %d"
+    page.lines.append("check: play at %s: %dx%d, %d of %d pixels white down the card's left side at x %d"
                       % (window, width, height, len(white), len(column), x))
-    return len(white) >= len(column) // 4
+    return len(white) >= len(column) * 3 // 4
 
 
 def run(page_dir, shot):

@@ -7,8 +7,8 @@
 // The help screen is off unless --help-screen keeps it on, as a player has it until F1.
 // --still N plays to frame N and then measures that one view over and over, with the clock stopped and no key
 // held (nothing moves): a steady figure for comparing two versions of a shader or an asset.
-// --ghost (with --still N) draws that view with a best run's ghost ahead of the vehicle and without it, frame
-// by frame in turn, and prints what the ghost adds to the frame.
+// --ghost (with --still N) draws that view with a best run's ghost ahead of the vehicle and the run clock, and
+// without either, frame by frame in turn, and prints what the two add to the frame.
 // --world-speed S plays the route on the real clock for S seconds of wall time instead and measures how many
 // seconds of world time pass per second of wall time (the bad-note pauses, frozen on purpose, left out).
 // --data-dir DIR keeps the records of the measured play in DIR; without it, a temporary folder removed at exit.
@@ -291,8 +291,9 @@ int measureWorldSpeed(Game& game, Autopilot& autopilot, double seconds, const st
     return 0;
 }
 
-/// The still view drawn with the ghost standing ahead of the vehicle and without it, alternately (the order
-/// turning every pair, so that neither always follows the other); prints the medians and the difference.
+/// The still view drawn with the ghost standing ahead of the vehicle and the run clock, and without either,
+/// alternately (the order turning every pair, so that neither always follows the other); prints the medians and
+/// the difference.
 void measureGhost(Game& game, const std::string& shotDir) {
     const Player* player = game.activePlayer();
     const glm::vec3 forward = glm::normalize(player->transform.getForward());
@@ -312,11 +313,12 @@ void measureGhost(Game& game, const std::string& shotDir) {
         game.frame();
     }
     shotPath.clear();
-    Series frames[2];  ///< without, with the ghost
+    Series frames[2];  ///< without, with the ghost and the clock
     for (int repeat = 0; repeat < GhostRepeats; ++repeat)
         for (int turn = 0; turn < 2; ++turn) {
             const bool shown = (repeat + turn) % 2 == 1;
             state.showGhost = shown;
+            game.runTimesShown = shown;
             const WallClock::time_point t = WallClock::now();
             const double cpu = cpuMilliseconds();
             game.frame();
@@ -326,12 +328,14 @@ void measureGhost(Game& game, const std::string& shotDir) {
         }
     const double without = percentile(frames[0].wall, 0.5), with = percentile(frames[1].wall, 0.5);
     const double cpuWithout = percentile(frames[0].cpu, 0.5), cpuWith = percentile(frames[1].cpu, 0.5);
-    std::printf("ghost in the %s, %d frames each: median without %.3f ms, with %.3f ms (%+.3f ms, %+.2f %%); "
+    std::printf("ghost and clock in the %s, %d frames each: median without %.3f ms, with %.3f ms (%+.3f ms, %+.2f %%); "
                 "cpu without %.3f ms, with %.3f ms (%+.2f %%)\n",
                 RoomNames[game.information->stage], GhostRepeats, without, with, with - without,
                 without > 0.0 ? 100.0 * (with - without) / without : 0.0, cpuWithout, cpuWith,
                 cpuWithout > 0.0 ? 100.0 * (cpuWith - cpuWithout) / cpuWithout : 0.0);
     game.bestRun.clear();
+    state.showGhost = true;
+    game.runTimesShown = true;
 }
 
 }  // namespace
