@@ -4,8 +4,9 @@ IndexedDB and is there again after a reload, in headless Chromium.
 
 The page is opened, a records file is put into the player's folder the way the game's writes end (the file in
 the folder, then the page's copy asked for), and the page is reloaded: the file must come back with the same
-content before the game starts. A page that does not copy its folder back, or does not fill it before the game
-reads it, loses the file.
+content before the game starts. Then a damaged file is put there the same way: after the next reload the game
+must have read it from the storage and set it aside as natively, with its one line. A page that does not copy
+its folder back, or does not fill it before the game reads it, loses the file.
 
 Usage: /usr/bin/python3 tests/web/run_storage.py PAGE_DIR SHOT.png [--expect-fail]
 SHOT.png is the start menu after the reload. --expect-fail turns the verdict round.
@@ -19,6 +20,7 @@ MENU_LIMIT_S = 180
 COPY_LIMIT_S = 30
 RECORDS = json.dumps({"version": 1, "game": {"seconds": 171.25, "vehicle": "droid", "date": "2026-12-14"}},
                      indent=2) + "\n"
+DAMAGED = '{"version": 1, "game": {"seconds": '
 
 # Writes the file where the game keeps it and asks for the copy the game's writes ask for; notes when it is done.
 WRITE = """
@@ -32,7 +34,8 @@ return folder;
 """
 READ = """
 try {
-  return FS.readFile(Module.playerStorageFolder + '/tonalwayfarer/records.json', {encoding: 'utf8'});
+  return FS.readFile(Module.playerStorageFolder + '/tonalwayfarer/' + (arguments[0] || 'records.json'),
+                     {encoding: 'utf8'});
 } catch (error) {
   return null;
 }
@@ -62,7 +65,22 @@ def run(page_dir, shot):
         page.lines.append("check: after the reload the file reads %r" % (kept if kept is None else kept[:60] + "..."))
         with open(shot, "wb") as out:
             out.write(page.canvas_png())
-        return kept == RECORDS and page.settle(), page.lines
+        if kept != RECORDS or not page.settle():
+            return False, page.lines
+
+        page.script(WRITE, DAMAGED)
+        if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
+            return False, page.lines
+        # The game's one line about the damaged file is expected now.
+        page.allow_errors = True
+        page.open()
+        if not page.wait_for_menu(MENU_LIMIT_S):
+            return False, page.lines
+        said = page.saw("was damaged")
+        aside = page.script(READ, "records.json.bad")
+        page.lines.append("check: after a damaged file and a reload the game said so: %s; set aside: %r"
+                          % (said, aside))
+        return said and aside == DAMAGED, page.lines
 
 
 if __name__ == "__main__":
