@@ -100,6 +100,37 @@ void OnScreenText::release() {
     if (fragmentShader) glDeleteShader(fragmentShader);
     if (program) glDeleteProgram(program);
     glyphTexture = vertexBuffer = vertexArray = vertexShader = fragmentShader = program = 0;
+    for (Glyph& g : glyphs) {
+        if (g.texture) glDeleteTextures(1, &g.texture);
+        g = Glyph();
+    }
+}
+
+const OnScreenText::Glyph* OnScreenText::glyph(unsigned char c) {
+    Glyph& g = glyphs[c];
+    if (!g.tried) {
+        g.tried = true;
+        if (!face) return nullptr;
+        FT_Set_Pixel_Sizes(face, 0, GlyphPixelHeight);
+        if (FT_Load_Char(face, c, FT_LOAD_RENDER)) return nullptr;
+        const FT_GlyphSlot slot = face->glyph;
+        g.left = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.width = static_cast<int>(slot->bitmap.width);
+        g.rows = static_cast<int>(slot->bitmap.rows);
+        g.advanceX = slot->advance.x;
+        g.advanceY = slot->advance.y;
+        glGenTextures(1, &g.texture);
+        glBindTexture(GL_TEXTURE_2D, g.texture);
+        // Text is always smoothed: the debug filter modes are for the scene's textures only.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // Glyph rows are tightly packed bytes, not padded to four.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, g.width, g.rows, 0, GL_RED, GL_UNSIGNED_BYTE, slot->bitmap.buffer);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    }
+    return g.texture ? &g : nullptr;
 }
 
 void OnScreenText::bind() {
@@ -118,32 +149,37 @@ void OnScreenText::bind() {
 
 void OnScreenText::renderText(const std::string& text, float x, float y, float sx, float sy) {
     if (drawnLines) drawnLines->push_back({text, x, y});
-    // Glyph rows are tightly packed bytes, not padded to four.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // The whole line's quads go up in one upload, then each glyph is drawn from its own texture.
+    lineQuads.clear();
+    lineTextures.clear();
     for (unsigned char c : text) {
-        if (!face || FT_Load_Char(face, c, FT_LOAD_RENDER)) continue;
-        FT_GlyphSlot g = face->glyph;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, static_cast<GLsizei>(g->bitmap.width),
-                     static_cast<GLsizei>(g->bitmap.rows), 0, GL_RED, GL_UNSIGNED_BYTE, g->bitmap.buffer);
-
-        float x2 = x + g->bitmap_left * sx;
-        float y2 = y + g->bitmap_top * sy;
-        float w = g->bitmap.width * sx;
-        float h = g->bitmap.rows * sy;
+        const Glyph* g = glyph(c);
+        if (!g) continue;
+        const float x2 = x + g->left * sx;
+        const float y2 = y + g->top * sy;
+        const float w = g->width * sx;
+        const float h = g->rows * sy;
         // Both triangles wind counter-clockwise on screen, so back-face culling keeps them.
-        GLfloat box[6][4] = {
+        const Quad box = {{
             {x2, y2, 0, 0}, {x2, y2 - h, 0, 1}, {x2 + w, y2, 1, 0},
             {x2 + w, y2, 1, 0}, {x2, y2 - h, 0, 1}, {x2 + w, y2 - h, 1, 1},
-        };
-        glBufferData(GL_ARRAY_BUFFER, sizeof box, box, GL_DYNAMIC_DRAW);
-        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-
+        }};
+        lineQuads.push_back(box);
+        lineTextures.push_back(g->texture);
         // Advances are 26.6 fixed point; the shift keeps whole pixels.
-        x += (g->advance.x >> 6) * sx;
-        y += (g->advance.y >> 6) * sy;
+        x += (g->advanceX >> 6) * sx;
+        y += (g->advanceY >> 6) * sy;
     }
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (!lineQuads.empty()) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineQuads.size() * sizeof(Quad)), lineQuads.data(),
+                     GL_DYNAMIC_DRAW);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 0, nullptr);
+        for (std::size_t i = 0; i < lineTextures.size(); ++i) {
+            glBindTexture(GL_TEXTURE_2D, lineTextures[i]);
+            glDrawArrays(GL_TRIANGLES, static_cast<GLint>(6 * i), 6);
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, glyphTexture);
 }
 
 void OnScreenText::drawOverlayText() {

@@ -1,9 +1,12 @@
 #pragma once
-// Text lines over the picture (frame rate, toggle messages, rendered-object count), rasterised glyph by glyph
-// with FreeType into one texture and drawn with a built-in program. Owns the FreeType handles and GL names.
+// Text lines over the picture (frame rate, toggle messages, rendered-object count, the run clock), rasterised
+// glyph by glyph with FreeType and drawn with a built-in program. Each glyph is rasterised into a texture of its
+// own the first time it is drawn and kept: a texture redefined between the draws of one frame makes a software
+// renderer finish everything queued before it, once per letter. Owns the FreeType handles and GL names.
 #include "platform/GL.h"
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,4 +55,21 @@ public:
     };
     /// When set, renderText appends every line to it before drawing (tests read what a frame wrote). Not owned.
     std::vector<DrawnLine>* drawnLines = nullptr;
+
+private:
+    /// One character's rasterised glyph at the text's one pixel size, in its own texture.
+    struct Glyph {
+        bool tried = false;    ///< rasterised already, or found missing in the face
+        GLuint texture = 0;    ///< 0 when the face has no glyph for it
+        int left = 0, top = 0;
+        int width = 0, rows = 0;
+        long advanceX = 0, advanceY = 0;  ///< 26.6 fixed point
+    };
+    /// The glyph of `c`, rasterised at the first call; null when the face cannot give one.
+    const Glyph* glyph(unsigned char c);
+    std::array<Glyph, 256> glyphs{};
+    /// One glyph's two triangles: position and texture coordinate per corner.
+    using Quad = std::array<std::array<GLfloat, 4>, 6>;
+    std::vector<Quad> lineQuads;       ///< the line being drawn; kept to reuse its storage
+    std::vector<GLuint> lineTextures;  ///< its glyphs' textures, in the same order
 };

@@ -25,7 +25,9 @@ wait
 
 
 won() { [ "$(cat "$work/$1.status")" = 0 ]; }
-same_play() { diff <(grep -v '^trace' "$work/reference.log") <(grep -v '^trace' "$work/faster.log") >/dev/null; }
+# The same lines but the traces and the resident memory, which two processes never share to the KiB.
+play_lines() { grep -v '^trace' "$work/$1.log" | sed 's/, [0-9]* KiB resident$//'; }
+same_play() { diff <(play_lines reference) <(play_lines faster) >/dev/null; }
 # A burst sparkles for 0.2 s (12 frames) after the frame that collects the note.
 burst_photographed() {
   awk -v every=$every '/note collected/ { f = $2 + 0; for (s = f + 1; s <= f + 12; s++) if (s % every == 0) n++ }
