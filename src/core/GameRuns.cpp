@@ -51,7 +51,8 @@ void Game::keepRecords() {
         // A run whose clock started in the classical room has no rock split: the room's time is the whole one.
         records->offer(Records::ClassicalRoom, now - rockSplitSeconds, vehicle);
     }
-    // The ghost of the run goes to its file here, before the records that name it.
+    // At the win the ghost of a best run is on disk already (keepGhost runs just before this), so the records
+    // written now never name a ghost that is missing.
     records->keep();
 }
 
