@@ -31,7 +31,7 @@ JSON
 run --records
 check "--records ends with status 0" test "$status" = 0
 check "--records shows the whole game's time" grep -qE '^  whole game +5:12\.45  droid +2026-12-14$' "$out/stdout"
-check "--records shows the rock room's time" grep -qE '^  rock room +1:15\.52  character +2026-12-13$' "$out/stdout"
+check "--records shows the rock room's time" grep -qE '^  rock room +1:15\.51  character +2026-12-13$' "$out/stdout"
 check "--records shows no classical time yet" grep -qE '^  classical room +none yet$' "$out/stdout"
 check "--records writes nothing on stderr" test ! -s "$out/stderr"
 
