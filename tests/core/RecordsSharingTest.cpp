@@ -246,25 +246,41 @@ TEST(RecordsSharingTest, AGameKilledWhileWritingLeavesTheOldRecordsOrTheNew) {
         expectOldOrNew("at step " + std::to_string(steps));
     }
 
-    // Then at random moments, within the system calls too.
+    // Then at random moments, within the system calls too, where the steps above cannot stop it. A kill must land
+    // both before the write is through and after it, or the moments missed the write and proved nothing; how long
+    // a write takes depends on what else the machine does, so the moments are drawn until both outcomes were seen:
+    // a batch that saw no new records draws from a range twice as long the next time (one that saw no old records,
+    // half as long). Only a writer that has not left the new records after a quarter of a second stops them.
     oldSeen = newSeen = 0;
-    constexpr int Kills = 200;
+    constexpr int KillsAtLeast = 200, KillsPerBatch = 50, KillsAtMost = 40 * KillsPerBatch;
+    // A quarter of a second is hundreds of writes even on a machine busy with a parallel build.
+    constexpr double LongestAtMost = 250000.0;
     std::mt19937 random(20261214);
-    std::uniform_real_distribution<double> moment(0.0, 1.5 * writeMicroseconds);
-    for (int kill = 0; kill < Kills && !HasFailure(); ++kill) {
-        writeOld();
-        Writer writer(folder);
-        ASSERT_TRUE(writer.held);
-        const double at = moment(random);
-        writer.killAfter(at);
-        expectOldOrNew(std::to_string(at) + " us into the write");
+    double longest = 1.5 * writeMicroseconds;
+    int kills = 0;
+    while (kills < KillsAtMost && !HasFailure() && (kills < KillsAtLeast || oldSeen == 0 || newSeen == 0)) {
+        const int oldBefore = oldSeen, newBefore = newSeen;
+        std::uniform_real_distribution<double> moment(0.0, longest);
+        for (int kill = 0; kill < KillsPerBatch && !HasFailure(); ++kill, ++kills) {
+            writeOld();
+            Writer writer(folder);
+            ASSERT_TRUE(writer.held);
+            const double at = moment(random);
+            writer.killAfter(at);
+            expectOldOrNew(std::to_string(at) + " us into the write");
+        }
+        if (newSeen == newBefore) {
+            if (longest >= LongestAtMost) break;
+            longest = std::min(2.0 * longest, LongestAtMost);
+        } else if (oldSeen == oldBefore) {
+            longest /= 2.0;
+        }
     }
     if (HasFailure()) return;
-    // Random kills fell before the write was through and after it, or their moments missed the write.
-    EXPECT_GT(oldSeen, 0);
-    EXPECT_GT(newSeen, 0);
-    std::printf("killed at each of %d steps; then %d random kills left the old records, %d the new (a write took "
-                "%.0f us)\n", steps, oldSeen, newSeen, writeMicroseconds);
+    EXPECT_GT(oldSeen, 0) << "no kill landed before the write was through";
+    EXPECT_GT(newSeen, 0) << "no kill landed after the write was through, within " << longest << " us";
+    std::printf("killed at each of %d steps; then of %d random kills within %.0f us, %d left the old records and %d "
+                "the new (a write took %.0f us)\n", steps, kills, longest, oldSeen, newSeen, writeMicroseconds);
 }
 
 }  // namespace
