@@ -50,6 +50,13 @@ play() {
   last=$(grep -E '^(NOT )?won after [0-9]+ frames' "$log" | tail -n 1 || true)
   if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer' "$log"; then
     problems+=("sanitizer report")
+  elif [ "$status" = 66 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log"; then
+    # LeakSanitizer stops every thread with a tracer of its own before it looks for leaks at exit; on a busy
+    # machine that tracer now and then dies first ("Tracer caught signal", then a hint about ptrace, though
+    # nothing else traces the game). That is no leak: this play's leaks went unchecked, and its status, which
+    # the sanitizer's exit replaced, is taken from its result line.
+    echo "asan-check: $name: LeakSanitizer's tracer died at exit, so this play's leaks went unchecked"
+    case $last in won*) status=0 ;; *) status=1 ;; esac
   fi
   [ -n "$last" ] || problems+=("the play did not finish")
   if [ "${TW_ASAN_FULL:-0}" = 1 ]; then

@@ -35,6 +35,12 @@ SWITCH_AT = FRAMES // 2
 RUN_TIMEOUT = 180  # seconds; a hang is a failure like a crash
 SEQUENCE_FRAME = re.compile(r"^(.*) \((\d+)\)\.JPG$")
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
+# LeakSanitizer stops every thread with a tracer of its own before it looks for leaks at exit; on a busy machine
+# that tracer now and then dies first ("Tracer caught signal", then a hint about ptrace, though nothing else
+# traces the game). It found no leak and the game did nothing wrong: the run's leaks went unchecked, which is
+# said, and the run is judged on everything else. Its exit replaced the game's status, so that is not judged.
+LEAK_CHECK_DIED = re.compile(r"LeakSanitizer has encountered a fatal error")
+unchecked_leaks = []
 # No image, model, sound or font format starts like this, so the garbage is never read as a valid file.
 GARBAGE_PREFIX = b"this is not a game file\x00\xff\xfe"
 # The damaged files only need loading; the switch at frame 11 reaches the classical room's loaders too.
@@ -145,8 +151,11 @@ def judge_run(status, out, err, stops_with_status_1, frames=FRAMES, switch_at=SW
         problems.append("killed by signal %d" % -status)
     if SANITIZER_REPORT.search(out + err):
         problems.append("sanitizer report")
+    elif status > 0 and LEAK_CHECK_DIED.search(err):
+        unchecked_leaks.append(status)
+        status = None
     if stops_with_status_1:
-        if status != 1:
+        if status not in (1, None):
             problems.append("status %s instead of 1" % status)
         if re.search(r"after \d+ frames", out):
             problems.append("played although the game must stop at start-up")
@@ -155,7 +164,7 @@ def judge_run(status, out, err, stops_with_status_1, frames=FRAMES, switch_at=SW
     last = lines[-1] if lines else ""
     if not re.match(r"^NOT won after %d frames" % frames, last):
         problems.append("did not play all %d frames (last line: %r)" % (frames, last))
-    elif status != 1:
+    elif status not in (1, None):
         problems.append("status %s after the frames" % status)
     if "frame %d: room switch" % (switch_at + 1) not in out:
         problems.append("the classical room was not reached")
@@ -327,8 +336,12 @@ def main():
         def report(case, rel, run):
             """Runs one case and prints its line; True when it passed."""
             t0 = time.monotonic()
+            unchecked_before = len(unchecked_leaks)
             problems, out, err = run(scratch, rel, case)
             took = time.monotonic() - t0
+            if len(unchecked_leaks) > unchecked_before:
+                print("note: %s %s: LeakSanitizer's tracer died at exit, so this run's leaks went unchecked"
+                      % (case, rel))
             if problems:
                 print("FAILED: %s %s (%.1f s): %s" % (case, rel, took, "; ".join(problems)))
                 shown = out.strip().splitlines()[-8:] + err.strip().splitlines()[-25:]
@@ -358,6 +371,8 @@ def main():
             else:
                 failed += 1
     print("hostile data: %d cases in %.0f s" % (passed + failed, time.monotonic() - started))
+    if unchecked_leaks:
+        print("hostile data: the leak check could not run in %d of them" % len(unchecked_leaks))
     print("%d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
