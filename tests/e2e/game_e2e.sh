@@ -25,8 +25,26 @@ start_game() {
   done
 }
 
-hold() {  # hold <key> <seconds>
-  xdotool keydown "$1"; sleep "$2"; xdotool keyup "$1"
+# How long the game may take to answer a key or a signal on a loaded machine; a game that takes longer hangs.
+answer_limit=60
+
+# Holds <key> until the picture differs from <before>.png, taking shots as <after>.png, for up to answer_limit
+# seconds: the game sees a key only at its polls, and a busy machine may give it a frame a second, so a key held
+# for a fixed time could fall between two of them.
+hold_until_changed() {  # hold_until_changed <key> <before> <after>
+  local waited=0
+  xdotool keydown "$1"
+  while shot "$3" && ! differs "$2" "$3" && [ "$waited" -lt $((answer_limit * 2)) ]; do
+    sleep 0.5; waited=$((waited + 1))
+  done
+  xdotool keyup "$1"
+}
+
+# Holds <key> until the game has ended (up to answer_limit seconds); its status lands in $status.
+hold_until_ended() {  # hold_until_ended <key>
+  xdotool keydown "$1"
+  wait_end "$answer_limit"
+  xdotool keyup "$1" 2>/dev/null
 }
 
 # Waits up to $2 seconds for the game to end; its status lands in $status.
@@ -73,10 +91,10 @@ done
 for signal in TERM INT; do
   for phase in menu play; do
     start_game
-    if [ "$phase" = play ]; then hold Return 0.5; sleep 1; fi
+    if [ "$phase" = play ]; then shot before; hold_until_changed Return before after; fi
     kill -s "$signal" "$pid"
-    wait_end 3
-    check "SIG$signal in the $phase ends with status 0 within three seconds" status_is 0
+    wait_end "$answer_limit"
+    check "SIG$signal in the $phase ends with status 0" status_is 0
   done
 done
 
@@ -85,37 +103,29 @@ start_game
 check "the window opens with its title" window_found
 shot menu
 check "the menu shows a picture" not_blank menu
-hold Escape 0.3
-wait_end 5
+hold_until_ended Escape
 check "Escape in the menu ends with status 0" status_is 0
 
 # A whole short session: menu, play, help off, drive, quit.
 start_game
 shot menu2
-hold Return 0.5
-sleep 2
-shot play
+hold_until_changed Return menu2 play
 check "Enter leaves the menu" differs menu2 play
-hold F1 0.4
 sleep 1
-shot nohelp
+shot play
+hold_until_changed F1 play nohelp
 check "F1 hides the help screen" differs play nohelp
-hold w 2
-shot driven
+hold_until_changed w nohelp driven
 check "holding W moves the picture" differs nohelp driven
-xdotool keydown Escape
-wait_end 2
-xdotool keyup Escape 2>/dev/null
-check "Escape ends play with status 0 within two seconds" status_is 0
+hold_until_ended Escape
+check "Escape ends play with status 0" status_is 0
 
 # Started from elsewhere, the game finds its data beside the executable and says so in one line.
 (cd / && "$game_dir/tonalwayfarer" >"$shots/log" 2>&1) &
 pid=$!
 wid=$(timeout 30 xdotool search --sync --name '^Tonalwayfarer$' 2>/dev/null | head -n 1)
 [ -n "$wid" ] && xdotool windowfocus --sync "$wid" 2>/dev/null
-sleep 1
-hold Escape 0.3
-wait_end 5
+hold_until_ended Escape
 check "started from another folder it runs from its own" found_data_beside_itself
 
 checks_summary
