@@ -6,9 +6,15 @@ tmp=$(mktemp -d)
 exec 3<> "$tmp/fd"
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
 xvfb=$!
-for _ in $(seq 1 100); do
-  num=$(cat "$tmp/fd" 2>/dev/null | tr -d '\n')
-  [ -n "$num" ] && break
+# Xvfb names its display once it listens: within a tenth of a second on a quiet machine, but many seconds when
+# a parallel build and other tests share the two cores, so the wait is long and ends as soon as the name is in.
+# The name is whole once its line ends.
+for _ in $(seq 1 1200); do
+  if [ "$(tail -c 1 "$tmp/fd" 2>/dev/null | od -An -c | tr -d ' ')" = '\n' ]; then
+    num=$(tr -d '\n' <"$tmp/fd")
+    break
+  fi
+  kill -0 $xvfb 2>/dev/null || break
   sleep 0.05
 done
 if [ -z "${num:-}" ]; then
