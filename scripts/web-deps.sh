@@ -219,9 +219,11 @@ find_revisions() {
       if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best="$v"; fi
     done <<<"$served"
     if [ -z "$best" ]; then
-      echo "web-deps: the archive serves no Debian 12 revision of ${source_package[$l]} ${upstream[$l]} (the lists" \
-           "name: $(awk -v p="${source_package[$l]}" '$1 == p { print $2 }' <<<"$served" | sort -u | paste -sd' ');" \
-           "did not download: $(grep -s "^${source_package[$l]}=" "$apt_dir/unavailable" | cut -d= -f2 | paste -sd' '))" >&2
+      local named gone
+      named="$(awk -v p="${source_package[$l]}" '$1 == p { print $2 }' <<<"$served" | sort -u | paste -sd' ')"
+      gone="$(grep -s "^${source_package[$l]}=" "$apt_dir/unavailable" | cut -d= -f2 | paste -sd' ' || true)"
+      echo "web-deps: the archive serves no Debian 12 revision of ${source_package[$l]} ${upstream[$l]}, the" \
+           "version pinned here (the lists name: ${named:-none}${gone:+; not downloadable: $gone})" >&2
       return 1
     fi
     revision[$l]="$best"
