@@ -33,26 +33,30 @@
 #   scripts/web-deps-compare.sh BUILD_A BUILD_B      (same headers, generated SDL_config.h among them, and the
 #                                                    same symbols in every object of every library)
 #
-# Pinned source packages (Debian 12 "bookworm"), built with Debian's emscripten 3.1.6 on the 2-core machine,
-# each from nothing (sources already downloaded): wall and CPU (user + sys) time. Before: the recipe of one
-# job and every check, while other builds ran (load 3 at the start, then 9-17): 51 min, CPU 1283 s. Now:
-# `scripts/web-deps.sh build-cold` (2 jobs, from nproc), with an empty ccache, while other builds ran (load
-# 12-20): 40 min wall in all, with 0.28 of a core for it on average, and CPU 669 s. On an idle 2-core machine
-# that comes to about 6 minutes: half the CPU time plus the steps that use one core (unpacking, configure,
-# archiving, install); the machine was never idle to measure it. Wall times here say more about the load.
-#                                         before                 now
-#   zlib           1:1.2.13.dfsg-1          23 s (cpu 18 s)       88 s (cpu 21 s)
-#   bullet         3.24+dfsg-2             432 s (cpu 210 s)     607 s (cpu 172 s)
-#   assimp         5.2.5~ds0-1             360 s (cpu 207 s)     916 s (cpu 225 s)
-#   freetype       2.12.1+dfsg-5+deb12u4    86 s (cpu 65 s)      157 s (cpu 47 s)
-#   libsdl2        2.26.5+dfsg-1          2044 s (cpu 742 s)     562 s (cpu 175 s)
-#   libsdl2-mixer  2.6.2+dfsg-2            133 s (cpu 32 s)       61 s (cpu 20 s)
+# Times, built with Debian's emscripten 3.1.6 on the shared 2-core machine, each library from nothing: wall and
+# CPU (user + sys) time. Before: the recipe of one job and every check, while other builds ran (load 3 at the
+# start, then 9-17): 51 min, CPU 1283 s. Then: 2 jobs (from nproc) and the recorded checks, sources already
+# downloaded, an empty ccache, while other builds ran (load 12-20): 40 min wall in all, with 0.28 of a core for
+# it on average, and CPU 669 s. Now: the same recipes from an empty cache, sources downloaded in the run, while
+# other builds ran (load 9-15): 22 min wall in all, CPU 621 s. On an idle 2-core machine that comes to about 6
+# minutes: half the CPU time plus the steps that use one core (unpacking, configure, archiving, install); the
+# machine was never idle to measure it. Wall times here say more about the load.
+#                                   before                 then                   now
+#   zlib           1.2.13.dfsg        23 s (cpu 18 s)       88 s (cpu 21 s)        59 s (cpu 19 s)
+#   bullet         3.24+dfsg         432 s (cpu 210 s)     607 s (cpu 172 s)      315 s (cpu 142 s)
+#   assimp         5.2.5~ds0         360 s (cpu 207 s)     916 s (cpu 225 s)      473 s (cpu 202 s)
+#   freetype       2.12.1+dfsg        86 s (cpu 65 s)      157 s (cpu 47 s)       102 s (cpu 47 s)
+#   libsdl2        2.26.5+dfsg      2044 s (cpu 742 s)     562 s (cpu 175 s)      306 s (cpu 177 s)
+#   libsdl2-mixer  2.6.2+dfsg        133 s (cpu 32 s)       61 s (cpu 20 s)        33 s (cpu 19 s)
 # Installed: libz.a 99 KB, libminizip.a 19 KB, libBulletCollision.a 1.1 MB, libBulletDynamics.a 895 KB,
-# libLinearMath.a 140 KB, libassimp.a 3.0 MB, libfreetype.a 829 KB, libSDL2.a 939 KB, libSDL2_mixer.a 168 KB.
-# A second run with every stamp current takes about 0.3 s. SDL2's CMake puts ccache before emcc when it finds
-# it, so a warm ccache makes SDL2 quicker still. What went: SDL2's checks (its configure was 23 minutes of
-# wall and about 440 s of CPU under that load), the one job, and the pyenv shim before every emcc (see
-# EMSDK_PYTHON below), which cost bullet a quarter of its CPU time.
+# libLinearMath.a 140 KB, libassimp.a 3.0 MB, libfreetype.a 829 KB, libSDL2.a 939 KB, libSDL2_mixer.a 168 KB;
+# the cache holds them in 15 MB, their sources in 36 MB and the source lists in 58 MB. From the cache (after
+# `make clean`, or in a second clone) the prefix is put together in 1.5 s of CPU (4 to 14 s of wall at a load of
+# 8-11); a run with every stamp current takes 0.5 s of CPU (1.5 to 4 s of wall at a load of 11), most of it
+# install-deps.sh and apt's configuration. SDL2's CMake puts ccache before emcc when it finds it, so a warm
+# ccache makes SDL2 quicker still. What went: SDL2's checks (its configure was 23 minutes of wall and about
+# 440 s of CPU under that load), the one job, and the pyenv shim before every emcc (see EMSDK_PYTHON below),
+# which cost bullet a quarter of its CPU time.
 #
 # What needed working around (each fix also has a one-line note where it is made):
 # - emcc finds its `acorn` module only with NODE_PATH at Debian's Node.js module folder.
@@ -215,7 +219,8 @@ find_revisions() {
     best=""
     while read -r pkg v; do
       up="${v#*:}"; up="${up%-*}"
-      [ "$pkg" = "${source_package[$l]}" ] && [ "$up" = "${upstream[$l]}" ] && [ -z "${left_out[$pkg=$v]:-}" ] || continue
+      [ "$pkg" = "${source_package[$l]}" ] && [ "$up" = "${upstream[$l]}" ] || continue
+      [ -z "${left_out[$pkg=$v]:-}" ] || continue
       if [ -z "$best" ] || dpkg --compare-versions "$v" gt "$best"; then best="$v"; fi
     done <<<"$served"
     if [ -z "$best" ]; then
@@ -303,8 +308,8 @@ build_entry() {
   local l="$1" entry; entry="$(entry_of "$l")"
   mkdir -p "$(dirname "$entry")"
   (
-    flock -x 9
-    have_entry "$l" && exit 0
+    flock -n -x 9 || { echo "web-deps: $l: waiting for another run, which is building it"; flock -x 9; }
+    if have_entry "$l"; then echo "web-deps: $l ${upstream[$l]}, Debian's ${revision[$l]}, from the cache"; exit 0; fi
     echo "web-deps: building $l ${upstream[$l]}, Debian's ${revision[$l]}"
     stage="$web/stage-$l"
     rm -rf "$stage"
@@ -477,8 +482,8 @@ while true; do
     have_entry "$l" || fetch_source "$l" || { failed="$l"; break; }
   done
   [ -z "$failed" ] && break
-  echo "web-deps: ${source_package[$failed]} ${revision[$failed]} does not download ($(grep -m1 '^E:' "$web/fetch.log" ||
-        tail -n1 "$web/fetch.log"))" >&2
+  echo "web-deps: ${source_package[$failed]} ${revision[$failed]} does not download" \
+       "($(grep -m1 '^E:' "$web/fetch.log" || tail -n1 "$web/fetch.log"))" >&2
   if [ $refetched -eq 0 ] && ! lists_fresh; then
     echo "web-deps: fetching the archive's lists again" >&2
     (flock -x 9; update_lists) 9>"$apt_lock"
