@@ -198,7 +198,8 @@ resolve_revisions() {
   # The answer is kept beside the lists with what it was found from; while the lists, the revisions left out and
   # the pins stay the same, it is read back instead of asking apt-cache (half a second) again.
   local memo="$apt_dir/revisions" key known="" l v
-  key="$(stat -c %Y "$apt_dir/updated" "$apt_dir/unavailable" 2>/dev/null || true)"
+  key="lists $(stat -c %.9Y "$apt_dir/updated" 2>/dev/null || true)"
+  if [ -f "$apt_dir/unavailable" ]; then key+=" left out $(<"$apt_dir/unavailable")"; fi
   for l in "${libs[@]}"; do key+=" ${source_package[$l]}=${upstream[$l]}"; done
   key="${key//$'\n'/ }"
   if [ -f "$memo" ]; then
