@@ -21,21 +21,30 @@ run: build
 	  exit 1; fi
 	@cd $(BUILD)/game && ./tonalwayfarer
 
+# The whole suite: the page is built first, so that the browser tests (labelled web) run among the others; here
+# a missing page fails them rather than skipping them.
 test:
-	@scripts/install-deps.sh build test
+	@scripts/install-deps.sh build test web webtest
 	@$(CONFIGURE) -DTW_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@scripts/build-web.sh $(BUILD) $(JOBS)
+	@cd $(BUILD) && TW_WEB_REQUIRED=1 ctest --output-on-failure -j$(JOBS)
 	@scripts/asan-check.sh $(BUILD)-asan $(BUILD)
-	@scripts/web-check.sh $(BUILD) $(JOBS)
 
 # The edit-test loop: everything but the tests labelled slow (whole autopilot plays, the hostile-data table) and
-# the sanitizer play-through; `make test` stays the whole suite.
+# the sanitizer play-through; `make test` stays the whole suite. The quick browser tests run when the page has
+# been built once (`make web`), brought up to date first; without it they are left out, with one line.
 check:
 	@scripts/install-deps.sh build test
 	@$(CONFIGURE) -DTW_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
-	@cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE slow
+	@if [ -f $(BUILD)/web/index.html ]; then \
+	  scripts/install-deps.sh web webtest && scripts/build-web.sh $(BUILD) $(JOBS) && \
+	  cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE slow; \
+	else \
+	  echo "make check: no page in $(BUILD)/web, so the browser tests are left out ('make web' builds it)"; \
+	  cd $(BUILD) && ctest --output-on-failure -j$(JOBS) -LE 'slow|web'; \
+	fi
 
 bench:
 	@scripts/install-deps.sh build bench
@@ -87,12 +96,13 @@ web:
 	@cmake --build $(BUILD) -j$(JOBS) --target assets
 	@scripts/build-web.sh $(BUILD) $(JOBS)
 
-# The browser half of `make test` alone: the page built and played in headless Chromium.
+# The browser tests of `make test` alone (`ctest -L web`): the page built and played in headless Chromium.
 web-test:
-	@scripts/install-deps.sh build web webtest
-	@$(CONFIGURE) >/dev/null
+	@scripts/install-deps.sh build test web webtest
+	@$(CONFIGURE) -DTW_TESTS=ON >/dev/null
 	@cmake --build $(BUILD) -j$(JOBS) --target assets
-	@scripts/web-check.sh $(BUILD) $(JOBS)
+	@scripts/build-web.sh $(BUILD) $(JOBS)
+	@cd $(BUILD) && TW_WEB_REQUIRED=1 ctest --output-on-failure -L web
 
 # Serves the page on this machine only; PORT picks another port.
 PORT ?= 8000

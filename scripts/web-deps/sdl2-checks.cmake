@@ -1,6 +1,6 @@
 # The configure check answers of sdl2 for the browser build, recorded by
 # `scripts/web-deps.sh --record-checks BUILD_DIR`; loaded with cmake -C, so CMake skips those checks.
-# key: sdl2=2.26.5+dfsg-1 emscripten=3.1.6~dfsg-5 options=1aeeca47a0f565e5
+# key: sdl2=2.26.5+dfsg emscripten=3.1.6~dfsg-5 options=1aeeca47a0f565e5
 set(HAVE_ABS "1" CACHE INTERNAL "Have symbol abs")
 set(HAVE_ACOS "1" CACHE INTERNAL "Have symbol acos")
 set(HAVE_ACOSF "1" CACHE INTERNAL "Have symbol acosf")
