@@ -11,14 +11,15 @@ decoded by the page's SDL2_mixer) is heard; and nothing on the console is an err
 loaded is one). SHOT.png is the play picture.
 """
 import sys
-import time
 
 from browser import Browser, Keys, main_of
 
 MENU_LIMIT_S = 180
 PLAY_LIMIT_S = 120
-# Seconds the output is listened to, at the menu and in play.
-LISTEN_S = 4
+# Reads of the output listened to, at the menu and in play: four seconds of them at one read every 20 ms, and as
+# many on a busy machine whose timers fire late.
+LISTEN_READS = 200
+LISTEN_LIMIT_S = 120
 # Peak sample value heard as sound: the music peaks near 0.5, silence is exactly 0.
 AUDIBLE = 0.02
 
@@ -49,6 +50,10 @@ return context.state;
 
 def run(page_dir, shot):
     with Browser(page_dir, sound_needs_gesture=True) as page:
+        def listened(where):
+            return page.wait_for(lambda: page.script("return window.heard.reads;") >= LISTEN_READS, LISTEN_LIMIT_S,
+                                 "%d reads of the sound %s" % (LISTEN_READS, where))
+
         page.open()
         if not page.wait_for(lambda: page.saw("start menu shown") and page.iterations() >= 3, MENU_LIMIT_S,
                              "start menu"):
@@ -58,7 +63,8 @@ def run(page_dir, shot):
         if state != "suspended":
             page.lines.append("the page's audio did not wait for a gesture (or has no SDL2 output)")
             return False, page.lines
-        time.sleep(LISTEN_S)
+        if not listened("at the menu"):
+            return False, page.lines
         menu = page.script("return window.heard;")
         page.lines.append("check: at the menu, peak %.3f in %d reads" % (menu["peak"], menu["reads"]))
 
@@ -69,7 +75,8 @@ def run(page_dir, shot):
         if not page.wait_for(lambda: page.iterations() >= start + 5, PLAY_LIMIT_S, "frames of play"):
             return False, page.lines
         page.script("window.listen();")
-        time.sleep(LISTEN_S)
+        if not listened("in play"):
+            return False, page.lines
         play = page.script("return window.heard;")
         state = page.script("return Module.SDL2.audioContext.state;")
         page.lines.append("check: after Enter the audio context is %s; peak %.3f, %d of %d reads audible"

@@ -18,9 +18,12 @@ from browser import Browser, fraction_changed, picture_stats, main_of
 MENU_LIMIT_S = 180
 PLAY_LIMIT_S = 120
 SETTLE_FRAMES = 8
-# Seconds of play with the stick forward: the world keeps real time only down to 15 frames a second, and the
-# software renderer draws about 4, so the vehicle covers a quarter of what a real-time drive would.
+# Play with the stick forward: at least these seconds and at least these frames. The world keeps real time down
+# to 15 frames a second and takes at most four steps a frame below it, so the two together give it at least 128
+# steps of driving however fast or slow the page draws (the software renderer draws about 4 a second, fewer on
+# a busy machine).
 DRIVE_S = 8
+DRIVE_FRAMES = 32
 
 FAKE_PAD = """
 var buttons = [];
@@ -83,9 +86,13 @@ def run(page_dir, shot):
         page.lines.append("check: %.0f%% of the picture changed at Back" % (100 * help_hidden))
 
         time.sleep(DRIVE_S / 2)
+        if not frames_on(DRIVE_FRAMES // 2, "frames with the stick resting"):
+            return False, page.lines
         idle = fraction_changed(before, picture())
         page.script("window.setAxis(%d, -1.0);" % LEFT_Y)
         time.sleep(DRIVE_S)
+        if not frames_on(DRIVE_FRAMES, "frames with the stick forward"):
+            return False, page.lines
         page.script("window.setAxis(%d, 0.0);" % LEFT_Y)
         if not frames_on(SETTLE_FRAMES, "frames after the drive"):
             return False, page.lines
