@@ -127,10 +127,15 @@ TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAtTheEndOfTheFrame) {
 }
 
 // The pause is a state of the main loop, not a sleep: its iterations draw and step nothing, and the frame after it
-// goes on with the world as the pause froze it.
+// goes on with the world as the pause froze it. The run clock counts the frozen second as the second it is.
 TEST_F(GameFlowTest, BadNotePauseFreezesTheLoopForOneSecondWithoutCatchingUp) {
     static int framesShown = 0;
     framesShown = 0;
+    keys.press(GLFW_KEY_W);
+    frames(2);
+    keys.release(GLFW_KEY_W);
+    ASSERT_TRUE(game.runClock.running());
+    const long long clockBefore = game.runClock.steps, worldBefore = state.worldSteps;
     placeAtPlayer(notesOfKind(BadNote).front());
     frames(1);
     ASSERT_EQ(game.phase, Game::Phase::BadNotePause);
@@ -152,6 +157,8 @@ TEST_F(GameFlowTest, BadNotePauseFreezesTheLoopForOneSecondWithoutCatchingUp) {
     EXPECT_EQ(game.phase, Game::Phase::Play);
     EXPECT_NEAR(state.deltaTime, FrameTime, 1e-9) << "the paused second must not be caught up";
     game.phaseDone = nullptr;
+    EXPECT_EQ(game.runClock.steps - clockBefore, state.worldSteps - worldBefore + RunClock::StepsPerSecond)
+        << "the clock counts every step the world took and the bad note's second";
 }
 
 TEST_F(GameFlowTest, GoodAndBadNoteInOneFrameSoundFirstPauseNextFrame) {

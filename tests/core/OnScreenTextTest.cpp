@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <functional>
@@ -266,6 +267,34 @@ protected:
         return count;
     }
 
+    /// Where a line drawn by `draw` put its ink: the columns of its outermost pixels and the row of its lowest
+    /// (pixel centres, from the bottom left).
+    struct Ink {
+        bool found = false;
+        float left = 0, right = 0, bottom = 0;
+    };
+    Ink drawAndFind(const std::function<void()>& draw) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        text.bind();
+        draw();
+        std::vector<unsigned char> pixels(Width * Height * 4);
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        Ink ink;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x) {
+                // Half covered or more: the smoothed edge's faint pixels do not move the ends.
+                if (pixels[(y * Width + x) * 4 + 1] < 128) continue;
+                const float cx = x + 0.5f, cy = y + 0.5f;
+                ink.left = ink.found ? std::min(ink.left, cx) : cx;
+                ink.right = ink.found ? std::max(ink.right, cx) : cx;
+                ink.bottom = ink.found ? std::min(ink.bottom, cy) : cy;
+                ink.found = true;
+            }
+        return ink;
+    }
+
     OnScreenText text;
     GLuint colour = 0, framebuffer = 0;
 };
@@ -281,6 +310,57 @@ TEST_F(OnScreenTextPixelTest, FrameRateLineAppearsInGreenRightOfTheCentre) {
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     EXPECT_EQ(alignment, 4);
+}
+
+// A line is placed by its measured width: anchored at its right end it ends at the anchor (the run clock in the
+// top right corner), centred it spreads evenly about it, at the left it starts there, and its glyphs stand on
+// its baseline, at any overlay scale. Only the first and last glyphs' bearings lie between ink and anchor.
+TEST_F(OnScreenTextPixelTest, ALineEndsWhereItsMeasuredWidthPutsIt) {
+    using Anchor = OnScreenText::Anchor;
+    // A glyph pixel is half a screen pixel at scale 1.
+    const auto screenPixels = [](float glyphPixels, float scale) { return glyphPixels * 0.5f * scale; };
+    // The ink spans the measured width from `start`, each end inside it by at most its glyph's bearing (8 glyph
+    // pixels here, "1" at the left) and the smoothed edge's pixel: far less than a glyph's advance (17 glyph
+    // pixels for the colon, 35 for a digit), which a glyph placed apart from the measure moves an end by.
+    const auto expectSpan = [&](const Ink& ink, float start, float width, float scale) {
+        ASSERT_TRUE(ink.found);
+        const float slack = 1.0f + screenPixels(8.0f, scale);
+        EXPECT_GE(ink.left, start - 1.0f);
+        EXPECT_LE(ink.left, start + slack);
+        EXPECT_LE(ink.right, start + width + 1.0f);
+        EXPECT_GE(ink.right, start + width - slack);
+    };
+
+    const std::string line = "12:34.56";
+    const struct Case {
+        const char* what;
+        Anchor anchor;
+        float x, y, scale;
+    } cases[] = {
+        {"right end at the anchor", Anchor::Right, 0.97f, 0.9f, 1.0f},
+        {"right end at the anchor, larger", Anchor::Right, 0.97f, 0.5f, 1.5f},
+        {"right end at the anchor, smaller", Anchor::Right, 0.5f, -0.5f, 0.6f},
+        {"centred", Anchor::Centre, 0.0f, 0.0f, 1.0f},
+        {"centred off the middle, larger", Anchor::Centre, -0.3f, -0.6f, 1.5f},
+        {"left end at the anchor", Anchor::Left, -0.9f, 0.2f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.overlayScale = c.scale;
+        const float width = screenPixels(static_cast<float>(text.lineWidth(line)), c.scale);
+        ASSERT_GT(width, 50.0f);
+        const Ink ink = drawAndFind([&] { text.drawAnchored(line, c.x, c.y, c.anchor); });
+        const float anchor = (c.x * 0.5f + 0.5f) * Width;
+        const float toStart = c.anchor == Anchor::Left ? 0.0f : c.anchor == Anchor::Right ? width : 0.5f * width;
+        expectSpan(ink, anchor - toStart, width, c.scale);
+        // Digits and the colon have no descenders: the ink's lowest row is the baseline's.
+        EXPECT_NEAR(ink.bottom, (c.y * 0.5f + 0.5f) * Height, 1.5f);
+    }
+
+    SCOPED_TRACE("\"Paused\" over a frozen picture, centred and larger");
+    state.overlayScale = 1.0f;
+    const float width = screenPixels(static_cast<float>(text.lineWidth("Paused")), 1.6f);
+    expectSpan(drawAndFind([&] { text.drawCentred("Paused", 0.87f, 1.6f); }), 0.5f * (Width - width), width, 1.6f);
 }
 
 // In wireframe the text is still filled, and the scene's line mode is back afterwards.

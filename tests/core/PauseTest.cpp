@@ -1,5 +1,9 @@
 // The player's pause: P, the gamepad's Start and a lost focus freeze play; the world, the run clock, the
 // animations and the particles stand still however much real time passes, and play goes on without catching up.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "audio/Audio.h"
 #include "base/FakePad.h"
 #include "core/GameFixture.h"
@@ -26,6 +30,10 @@ protected:
         keys.release(key::P);
     }
     GLFWwindow* window() { return game.display->window.nativeHandle(); }
+    static bool saysPaused(const std::vector<OnScreenText::DrawnLine>& lines) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const OnScreenText::DrawnLine& line) { return line.text == "Paused"; });
+    }
 };
 
 /// Another window of the same X display, which takes the focus from the game's as a player's other program would
@@ -95,20 +103,28 @@ TEST_F(PauseTest, PausedTheWorldClockAnimationsAndMusicStandStillAndPlayGoesOnWi
     ASSERT_TRUE(state.musicChannel && state.musicChannel->isPlaying());
     ASSERT_FALSE(state.musicChannel->isPaused());
 
+    // The world as the last frame of play left it: the iteration that pauses draws it and steps nothing.
+    const Frozen paused = Frozen::of(game);
+    std::vector<OnScreenText::DrawnLine> drawn;
+    game.text.drawnLines = &drawn;
     tapP();
     ASSERT_EQ(game.phase, Game::Phase::Paused);
     EXPECT_TRUE(state.musicChannel->isPaused());
-    const Frozen paused = Frozen::of(game);
+    EXPECT_TRUE(saysPaused(drawn)) << "the frozen picture says it is paused";
 
-    // Whole seconds of real time, W still held; the frozen picture is drawn again only when the window lost it.
+    // Whole seconds of real time, W still held; the frozen picture is drawn again only when the window lost it,
+    // with its line.
     static int framesShown;
     framesShown = 0;
     game.phaseDone = [](const char* phase) { framesShown += std::string(phase) == "swap"; };
+    drawn.clear();
     iterations(2, 1.0);
     EXPECT_EQ(framesShown, 0);
+    EXPECT_TRUE(drawn.empty());
     Window::refreshCallback(window());
     iterations(2, 1.0);
     EXPECT_EQ(framesShown, 1);
+    EXPECT_TRUE(saysPaused(drawn));
     game.phaseDone = nullptr;
     EXPECT_EQ(game.phase, Game::Phase::Paused);
     const Frozen later = Frozen::of(game);
@@ -124,10 +140,13 @@ TEST_F(PauseTest, PausedTheWorldClockAnimationsAndMusicStandStillAndPlayGoesOnWi
     EXPECT_EQ(game.phase, Game::Phase::Play);
     EXPECT_FALSE(state.musicChannel->isPaused());
     // One frame's time after the resume gives one step, not the paused seconds caught up.
+    drawn.clear();
     iterations(1);
+    game.text.drawnLines = nullptr;
     EXPECT_EQ(state.worldSteps - paused.worldSteps, 1);
     EXPECT_EQ(game.runClock.steps - paused.clockSteps, 1);
     EXPECT_NEAR(state.deltaTime, FrameTime, 1e-9);
+    EXPECT_FALSE(saysPaused(drawn));
 }
 
 // What pauses play, and that letting go of it (the key released, the focus back) does not play on: only P does.
@@ -196,6 +215,7 @@ TEST_F(PauseTest, APauseInTheBadNoteSecondKeepsTheRestOfItForAfter) {
     iterations(1, 0.25);
     const double left = game.badNotePauseLeft();
     ASSERT_NEAR(left, 0.75, 1e-9);
+    const long long steps = state.worldSteps;
 
     keys.press(key::P);
     iterations(1, 0.0);
@@ -203,7 +223,6 @@ TEST_F(PauseTest, APauseInTheBadNoteSecondKeepsTheRestOfItForAfter) {
     ASSERT_EQ(game.phase, Game::Phase::Paused);
     EXPECT_EQ(game.badNotePauseLeft(), 0.0) << "the bad-note pause is not running any more";
     iterations(3, 2.0);
-    const long long steps = state.worldSteps;
 
     keys.press(key::P);
     iterations(1, 0.0);

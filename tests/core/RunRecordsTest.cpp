@@ -150,15 +150,20 @@ TEST_F(RunRecordsTest, TheClockShowsInPlayAndTheSplitForFourSecondsAfterTheSwitc
 TEST_F(RunRecordsTest, TheWonScreenSaysANewRecordAndPlayAgainStartsAFreshRunKeepingTheToggles) {
     const size_t objectsAtStart = state.activeObjects.size();
     const int bodiesAtStart = game.world->getNumCollisionObjects();
-    // Toggles the player chose: the frame-rate line, normal mapping and transparency off.
-    for (int key : {GLFW_KEY_F2, GLFW_KEY_F6, GLFW_KEY_F9}) {
+    // Toggles the player chose: the help panel hidden, the frame-rate line and the wireframe view on, normal
+    // mapping, transparency and the ghost off.
+    for (int key : {GLFW_KEY_F1, GLFW_KEY_F2, GLFW_KEY_F3, GLFW_KEY_F6, GLFW_KEY_F9, GLFW_KEY_G}) {
         keys.press(key);
         frames(1);
         keys.release(key);
         frames(1);
     }
+    ASSERT_FALSE(state.showHelp);
     ASSERT_TRUE(state.showFps);
+    ASSERT_TRUE(state.wireframe);
+    ASSERT_FALSE(state.normalMapping);
     ASSERT_FALSE(state.transparency);
+    ASSERT_FALSE(state.showGhost);
 
     drive(60);
     finishRoom();
@@ -185,9 +190,12 @@ TEST_F(RunRecordsTest, TheWonScreenSaysANewRecordAndPlayAgainStartsAFreshRunKeep
     EXPECT_EQ(game.runClock.steps, 0);
     EXPECT_EQ(state.activeObjects.size(), objectsAtStart);
     EXPECT_EQ(game.world->getNumCollisionObjects(), bodiesAtStart) << "the old rooms' bodies left the world";
+    EXPECT_FALSE(state.showHelp);
     EXPECT_TRUE(state.showFps);
+    EXPECT_TRUE(state.wireframe);
     EXPECT_FALSE(state.transparency);
     EXPECT_FALSE(state.normalMapping);
+    EXPECT_FALSE(state.showGhost);
     // The fresh room's objects follow the toggles as the last room's did.
     for (SceneObject* object : state.activeObjects) {
         EXPECT_FALSE(object->normalMappingOn);

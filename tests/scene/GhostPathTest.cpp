@@ -166,38 +166,50 @@ TEST(GhostPathTest, ADamagedFileIsIgnoredWithOneLine) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
     const std::size_t second = GhostPath::HeaderBytes + GhostPath::SampleBytes;
+    // The line names the file and says why it is refused, which tells each damage from the others: a count past
+    // the file's end must be refused for its count, whatever bytes would lie beyond.
     struct Damage {
         const char* name;
         std::function<void(const std::string&)> make;
+        const char* why;
     };
     const Damage damages[] = {
-        {"empty", bytes("")},
-        {"cut inside the header", bytes(good.substr(0, 11))},
-        {"cut inside the samples", bytes(good.substr(0, good.size() - 7))},
-        {"a sample too many", bytes(good + good.substr(GhostPath::HeaderBytes, GhostPath::SampleBytes))},
-        {"garbage", bytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\x01\x02", 20))},
-        {"text", bytes("best run: 3:12.45\n")},
-        {"a later version", changed([](std::string& b) { putWordAt(b, 8, 2); })},
-        {"version 0", changed([](std::string& b) { putWordAt(b, 8, 0); })},
-        {"no samples", bytes(good.substr(0, 12) + std::string(4, '\0'))},
-        {"a count past an hour", changed([](std::string& b) { putWordAt(b, 12, 0xffffffffu); })},
-        {"a count larger than the file", changed([](std::string& b) { putWordAt(b, 12, 97); })},
-        {"a NaN coordinate", changed([&](std::string& b) { putFloatAt(b, second + 4, nan); })},
-        {"an infinite coordinate", changed([&](std::string& b) { putFloatAt(b, second, -infinity); })},
-        {"a place far off the course", changed([&](std::string& b) { putFloatAt(b, second + 8, 3.0e7f); })},
-        {"a NaN heading", changed([&](std::string& b) { putFloatAt(b, second + 12, nan); })},
-        {"a vehicle the game has not", changed([&](std::string& b) { b[second + 16] = 7; })},
-        {"a room the game has not", changed([&](std::string& b) { b[second + 17] = 2; })},
+        {"empty", bytes(""), "empty"},
+        {"cut inside the header", bytes(good.substr(0, 11)), "cut short"},
+        {"cut inside the samples", bytes(good.substr(0, good.size() - 7)), "96 samples in 1737 bytes"},
+        {"a sample too many", bytes(good + good.substr(GhostPath::HeaderBytes, GhostPath::SampleBytes)),
+         "96 samples in 1762 bytes"},
+        {"garbage", bytes(std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe\x01\x02", 20)), "not a ghost file"},
+        {"text", bytes("best run: 3:12.45\n"), "not a ghost file"},
+        {"a later version", changed([](std::string& b) { putWordAt(b, 8, 2); }),
+         "version 2, where this game reads version 1"},
+        {"version 0", changed([](std::string& b) { putWordAt(b, 8, 0); }), "version 0, where this game reads version 1"},
+        {"no samples", bytes(good.substr(0, 12) + std::string(4, '\0')), "no samples"},
+        {"a count past an hour", changed([](std::string& b) { putWordAt(b, 12, 0xffffffffu); }),
+         "a run longer than an hour"},
+        {"a count larger than the file", changed([](std::string& b) { putWordAt(b, 12, 97); }),
+         "97 samples in 1744 bytes"},
+        {"a NaN coordinate", changed([&](std::string& b) { putFloatAt(b, second + 4, nan); }),
+         "sample 1 lies nowhere on the course"},
+        {"an infinite coordinate", changed([&](std::string& b) { putFloatAt(b, second, -infinity); }),
+         "sample 1 lies nowhere on the course"},
+        {"a place far off the course", changed([&](std::string& b) { putFloatAt(b, second + 8, 3.0e7f); }),
+         "sample 1 lies nowhere on the course"},
+        {"a NaN heading", changed([&](std::string& b) { putFloatAt(b, second + 12, nan); }), "sample 1 has no heading"},
+        {"a vehicle the game has not", changed([&](std::string& b) { b[second + 16] = 7; }),
+         "sample 1 drives no vehicle of the game"},
+        {"a room the game has not", changed([&](std::string& b) { b[second + 17] = 2; }),
+         "sample 1 is in no room of the game"},
         {"a very large file", [](const std::string& path) {
              // Sparse: the size says it all, and no test writes a hundred megabytes.
              testsupport::writeFile(path, "TWGHOST");
              fs::resize_file(path, 100u * 1024u * 1024u);
-         }},
+         }, "far larger than a ghost file"},
         {"a folder in its place", [](const std::string& path) {
              fs::create_directory(path);
              testsupport::writeFile(path + "/inside", "x");
-         }},
-        {"a pipe in its place", [](const std::string& path) { mkfifo(path.c_str(), 0600); }},
+         }, "not a file"},
+        {"a pipe in its place", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "not a file"},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -211,6 +223,7 @@ TEST(GhostPathTest, ADamagedFileIsIgnoredWithOneLine) {
         const std::string said = testing::internal::GetCapturedStderr();
         EXPECT_EQ(lineCount(said), 1) << said;
         EXPECT_NE(said.find(path), std::string::npos) << said;
+        EXPECT_NE(said.find(std::string("(") + damage.why + ")"), std::string::npos) << said;
         EXPECT_TRUE(ghost.samples.empty());
         EXPECT_EQ(ghost.at(10), nullptr);
 

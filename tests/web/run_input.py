@@ -3,9 +3,12 @@
 
 Usage: /usr/bin/python3 tests/web/run_input.py PAGE_DIR SHOT.png [--expect-fail]
 The run passes when
-- the browser's default action is held off for the game's keys that have one (F1 help, F3 search, F5 reload,
-  F6 address bar, Space scrolling; packaging/web/page.js): their keydown events come out
-  default-prevented, while a key the game leaves to the browser (F12, its developer tools) does not;
+- the browser's default action is held off for every key the game reads and the F keys between them (F1
+  help, F3 search, F5 reload, F6 address bar, Space scrolling, Enter pressing a focused button;
+  packaging/web/page.js): each of their keydown events comes out default-prevented, while keys the game
+  leaves to the browser (F12, its developer tools; Q) do not. They are all pressed in the start menu, which
+  reads only Enter, so that driving, pausing and switching leave the play below alone; Enter (the keypad's)
+  starts the play, and the main Enter and the five with the browser's most visible uses are pressed in play;
 - the free camera (key 2) stands still while the mouse rests, though the pointer rests away from the canvas's
   corner (Emscripten's GLFW cannot recentre the cursor; src/platform/web/Mouse.cpp counts movement itself);
 - movement of the locked pointer turns it, and it stands still again afterwards. Headless Chromium's pointer
@@ -20,12 +23,23 @@ MENU_LIMIT_S = 180
 PLAY_LIMIT_S = 120
 SETTLE_FRAMES = 8
 
+# Every keydown of each code, as the page's own listener left it.
 RECORD = """
 window.prevented = {};
-document.addEventListener('keydown', function (event) { window.prevented[event.code] = event.defaultPrevented; });
+document.addEventListener('keydown', function (event) {
+  (window.prevented[event.code] = window.prevented[event.code] || []).push(event.defaultPrevented);
+});
 """
-HELD_OFF = {"F1": Keys.F1, "F3": Keys.F3, "F5": Keys.F5, "F6": Keys.F6, "Space": Keys.SPACE}
-LEFT_ALONE = {"F12": Keys.F12}
+# The keys the game reads (src/platform/Keys.h) and the F keys between them, by the DOM's codes. WebDriver's
+# RETURN is the main Enter key, its ENTER the keypad's.
+IN_PLAY = {"F1": Keys.F1, "F3": Keys.F3, "F5": Keys.F5, "F6": Keys.F6, "Space": Keys.SPACE}
+AT_THE_MENU = {"F2": Keys.F2, "F4": Keys.F4, "F7": Keys.F7, "F8": Keys.F8, "F9": Keys.F9, "KeyW": "w", "KeyA": "a",
+               "KeyS": "s", "KeyD": "d", "KeyR": "r", "KeyP": "p", "KeyG": "g", "Digit1": "1", "Digit2": "2",
+               **IN_PLAY}
+STARTS_PLAY = {"NumpadEnter": Keys.ENTER}
+AFTER_START = {"Enter": Keys.RETURN}
+HELD_OFF = {**AT_THE_MENU, **STARTS_PLAY, **AFTER_START}
+LEFT_ALONE = {"F12": Keys.F12, "KeyQ": "q"}
 
 LOCK_AND_MOVE = """
 Object.defineProperty(document, 'pointerLockElement', {configurable: true, get: function () { return Module.canvas; }});
@@ -48,16 +62,23 @@ def run(page_dir, shot):
         def picture():
             return picture_stats(page.canvas_png())[1]
 
+        def press_each(keys):
+            for key in keys:
+                page.press(key, 0.2)
+                if not frames_on(2, "frames after a key"):
+                    return False
+            return True
+
         # The click leaves the pointer in the middle of the canvas.
         page.driver.find_element("id", "canvas").click()
+        page.script(RECORD)
+        if not press_each(list(AT_THE_MENU.values()) + list(LEFT_ALONE.values())):
+            return False, page.lines
         page.press(Keys.ENTER, 0.5)
         if not frames_on(20, "frames of play"):
             return False, page.lines
-        page.script(RECORD)
-        for key in list(HELD_OFF.values()) + list(LEFT_ALONE.values()):
-            page.press(key, 0.2)
-            if not frames_on(2, "frames after a key"):
-                return False, page.lines
+        if not press_each(list(IN_PLAY.values()) + list(AFTER_START.values()) + list(LEFT_ALONE.values())):
+            return False, page.lines
         prevented = page.script("return window.prevented;")
         page.lines.append("check: default prevented for %s" % ", ".join(
             "%s %s" % (code, prevented.get(code)) for code in list(HELD_OFF) + list(LEFT_ALONE)))
@@ -88,11 +109,14 @@ def run(page_dir, shot):
             return False, page.lines
 
         passed = True
-        if not all(prevented.get(code) is True for code in HELD_OFF):
-            page.lines.append("the browser's own action is not held off for every game key")
+        # Each code pressed came as a keydown at least once; none of a game key's may reach the browser.
+        not_held_off = [code for code in HELD_OFF if not prevented.get(code) or not all(prevented[code])]
+        if not_held_off:
+            page.lines.append("the browser's own action is not held off for %s" % ", ".join(not_held_off))
             passed = False
-        if not all(prevented.get(code) is False for code in LEFT_ALONE):
-            page.lines.append("a key the game does not use was kept from the browser")
+        kept = [code for code in LEFT_ALONE if not prevented.get(code) or any(prevented[code])]
+        if kept:
+            page.lines.append("keys the game does not use were kept from the browser: %s" % ", ".join(kept))
             passed = False
         if resting > 0.05 or after > 0.05:
             page.lines.append("the free camera turns with the mouse resting")

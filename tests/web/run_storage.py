@@ -4,12 +4,15 @@ IndexedDB and is there again after a reload, in headless Chromium.
 
 The page is opened, a records file is put into the player's folder the way the game's writes end (the file in
 the folder, then the page's copy asked for), and the page is reloaded: the file must come back with the same
-content before the game starts. Then a damaged file is put there the same way: after the next reload the game
-must have read it from the storage and set it aside as natively, with its one line. A page that does not copy
-its folder back, or does not fill it before the game reads it, loses the file.
+content before the game starts. Then the game's own writes: a records file with one damaged entry is put there
+the same way, and the next start must drop the entry, write the good ones back and keep the file as it was
+aside, asking for the copy itself: the browser's storage must come to hold both. Last a damaged file: the next
+start must set it aside, with its one line, and the storage must follow. A page that does not copy its folder
+back, a game that does not ask it to, or a page that does not fill the folder before the game reads it, loses
+a file.
 
 Usage: /usr/bin/python3 tests/web/run_storage.py PAGE_DIR SHOT.png [--expect-fail]
-SHOT.png is the start menu after the reload. --expect-fail turns the verdict round.
+SHOT.png is the start menu after the first reload. --expect-fail turns the verdict round.
 """
 import json
 import sys
@@ -21,6 +24,9 @@ COPY_LIMIT_S = 30
 RECORDS = json.dumps({"version": 1, "game": {"seconds": 171.25, "vehicle": "droid", "date": "2026-12-14"}},
                      indent=2) + "\n"
 DAMAGED = '{"version": 1, "game": {"seconds": '
+GOOD_ENTRY = {"seconds": 171.25, "vehicle": "droid", "date": "2026-12-14"}
+ONE_ENTRY_DAMAGED = json.dumps({"version": 1, "game": GOOD_ENTRY,
+                                "rock": {"seconds": -3, "vehicle": "droid", "date": "2026-12-14"}}) + "\n"
 
 # Writes the file where the game keeps it and asks for the copy the game's writes ask for; notes when it is done.
 WRITE = """
@@ -31,6 +37,31 @@ FS.mkdirTree(folder);
 FS.writeFile(folder + '/records.json', arguments[0]);
 Module.playerStorageChanged();
 return folder;
+"""
+# What the browser's storage holds for a file of the player's folder, as Emscripten's IndexedDB file system keeps
+# it (a database named after the mounted folder, one entry per path); null when it holds none.
+STORED = """
+var done = arguments[arguments.length - 1];
+var path = Module.playerStorageFolder + '/tonalwayfarer/' + arguments[0];
+var request = indexedDB.open(Module.playerStorageFolder);
+request.onerror = function () { done(null); };
+request.onsuccess = function () {
+  var db = request.result;
+  if (!db.objectStoreNames.contains('FILE_DATA')) {
+    db.close();
+    done(null);
+    return;
+  }
+  var get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
+  get.onsuccess = function () {
+    db.close();
+    done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+  };
+  get.onerror = function () {
+    db.close();
+    done(null);
+  };
+};
 """
 READ = """
 try {
@@ -68,19 +99,51 @@ def run(page_dir, shot):
         if kept != RECORDS or not page.settle():
             return False, page.lines
 
+        def stored(name):
+            return page.driver.execute_async_script(STORED, name)
+
+        def storage_holds(files, what):
+            """True once the storage holds each of `files` (name: its text, or None for no file)."""
+            return page.wait_for(lambda: all(stored(name) == text for name, text in files.items()),
+                                 COPY_LIMIT_S, what)
+
+        # The game's own write at its start: the good entry written back, the file as it was kept aside.
+        page.script(WRITE, ONE_ENTRY_DAMAGED)
+        if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
+            return False, page.lines
+        # The game's lines about damaged files are expected from here on.
+        page.allow_errors = True
+        page.open()
+        if not page.wait_for_menu(MENU_LIMIT_S):
+            return False, page.lines
+        rewritten = page.script(READ)
+        if not page.saw("had damaged entries") or rewritten is None or json.loads(rewritten) != {
+                "version": 1, "game": GOOD_ENTRY}:
+            page.lines.append("the game did not drop the damaged entry and write the good one back: %r" % rewritten)
+            return False, page.lines
+        kept = storage_holds({"records.json": rewritten, "records.json.bad": ONE_ENTRY_DAMAGED},
+                             "the game's own write in the browser's storage")
+        page.lines.append("check: the game rewrote records.json at its start, and the browser's storage holds %s"
+                          % ("the new file and the old one aside" if kept else
+                             "records.json %r, records.json.bad %r" % (stored("records.json"),
+                                                                      stored("records.json.bad"))))
+        if not kept:
+            return False, page.lines
+
+        # A damaged file set aside at the start: a rename the storage follows too.
         page.script(WRITE, DAMAGED)
         if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
             return False, page.lines
-        # The game's one line about the damaged file is expected now.
-        page.allow_errors = True
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
         said = page.saw("was damaged")
         aside = page.script(READ, "records.json.bad")
-        page.lines.append("check: after a damaged file and a reload the game said so: %s; set aside: %r"
-                          % (said, aside))
-        return said and aside == DAMAGED, page.lines
+        kept = storage_holds({"records.json": None, "records.json.bad": DAMAGED},
+                             "the damaged file set aside in the browser's storage")
+        page.lines.append("check: after a damaged file and a reload the game said so: %s; set aside: %r; the "
+                          "browser's storage followed: %s" % (said, aside, kept))
+        return said and aside == DAMAGED and kept, page.lines
 
 
 if __name__ == "__main__":
