@@ -462,15 +462,19 @@ build_mixer() {
     -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 }
 
+# Every library's stamp in the build folder is the one its entry would have now.
+all_current() {
+  local l
+  for l in "${libs[@]}"; do is_current "$l" || return 1; done
+}
+
 mkdir -p "$cache"
 setup_apt
 resolve_revisions
 digest_recipes
 make_stamps
 
-current=1
-for l in "${libs[@]}"; do is_current "$l" || current=0; done
-[ $current -eq 1 ] && [ $record -eq 0 ] && exit 0
+all_current && [ $record -eq 0 ] && exit 0
 
 # The lists may name a revision the archive has dropped since (a newer one took its place) or does not have yet
 # (a mirror still syncing): the lists are fetched again, once, and a revision that still does not download is
@@ -496,9 +500,7 @@ while true; do
   resolve_revisions
   make_stamps
 done
-current=1
-for l in "${libs[@]}"; do is_current "$l" || current=0; done
-[ $current -eq 1 ] && [ $record -eq 0 ] && exit 0
+all_current && [ $record -eq 0 ] && exit 0
 
 # emcc runs its JavaScript optimizer under Debian's node, which finds acorn only here.
 NODE_PATH="$(dirname "$(dirname "$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$')")")"
