@@ -17,7 +17,11 @@ namespace testsupport {
 
 GLFWwindow* glContext() {
     static GLFWwindow* window = nullptr;
-    if (window) return window;
+    // A game started and shut down since leaves no context current: the test's is made current again.
+    if (window) {
+        glfwMakeContextCurrent(window);
+        return window;
+    }
     if (!glfwInit()) {
         std::fprintf(stderr, "testsupport: glfwInit failed (no DISPLAY?)\n");
         std::abort();
