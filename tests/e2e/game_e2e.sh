@@ -40,6 +40,17 @@ hold_until_changed() {  # hold_until_changed <key> <before> <after>
   xdotool keyup "$1"
 }
 
+# Taps <key> and waits until the picture differs from <before>.png, taking shots as <after>.png, for up to
+# answer_limit seconds: for the toggles, which act when their key is let go. The game keeps a press that came and
+# went between two of its polls, so the tap cannot be missed however slowly it runs.
+tap_until_changed() {  # tap_until_changed <key> <before> <after>
+  local waited=0
+  xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"
+  while shot "$3" && ! differs "$2" "$3" && [ "$waited" -lt $((answer_limit * 2)) ]; do
+    sleep 0.5; waited=$((waited + 1))
+  done
+}
+
 # Holds <key> until the game has ended (up to answer_limit seconds); its status lands in $status.
 hold_until_ended() {  # hold_until_ended <key>
   xdotool keydown "$1"
@@ -113,7 +124,7 @@ hold_until_changed Return menu2 play
 check "Enter leaves the menu" differs menu2 play
 sleep 1
 shot play
-hold_until_changed F1 play nohelp
+tap_until_changed F1 play nohelp
 check "F1 hides the help screen" differs play nohelp
 hold_until_changed w nohelp driven
 check "holding W moves the picture" differs nohelp driven
