@@ -28,27 +28,28 @@ start_game() {
 # How long the game may take to answer a key or a signal on a loaded machine; a game that takes longer hangs.
 answer_limit=60
 
-# Holds <key> until the picture differs from <before>.png, taking shots as <after>.png, for up to answer_limit
-# seconds: the game sees a key only at its polls, and a busy machine may give it a frame a second, so a key held
-# for a fixed time could fall between two of them.
-hold_until_changed() {  # hold_until_changed <key> <before> <after>
+# Takes shots as <after>.png until one differs from <before>.png, for up to answer_limit seconds.
+wait_changed() {  # wait_changed <before> <after>
   local waited=0
-  xdotool keydown "$1"
-  while shot "$3" && ! differs "$2" "$3" && [ "$waited" -lt $((answer_limit * 2)) ]; do
+  while shot "$2" && ! differs "$1" "$2" && [ "$waited" -lt $((answer_limit * 2)) ]; do
     sleep 0.5; waited=$((waited + 1))
   done
+}
+
+# Holds <key> until the picture has changed: the game sees a held key only at its polls, and a busy machine may
+# give it a frame a second, so a key held for a fixed time could fall between two of them.
+hold_until_changed() {  # hold_until_changed <key> <before> <after>
+  xdotool keydown "$1"
+  wait_changed "$2" "$3"
   xdotool keyup "$1"
 }
 
-# Taps <key> and waits until the picture differs from <before>.png, taking shots as <after>.png, for up to
-# answer_limit seconds: for the toggles, which act when their key is let go. The game keeps a press that came and
-# went between two of its polls, so the tap cannot be missed however slowly it runs.
+# Taps <key>, then waits until the picture has changed: for the toggles, which act when their key is let go. The
+# game keeps a press that came and went between two of its polls, so the tap cannot be missed however slowly it
+# runs.
 tap_until_changed() {  # tap_until_changed <key> <before> <after>
-  local waited=0
   xdotool keydown "$1"; sleep 0.3; xdotool keyup "$1"
-  while shot "$3" && ! differs "$2" "$3" && [ "$waited" -lt $((answer_limit * 2)) ]; do
-    sleep 0.5; waited=$((waited + 1))
-  done
+  wait_changed "$2" "$3"
 }
 
 # Holds <key> until the game has ended (up to answer_limit seconds); its status lands in $status.

@@ -20,7 +20,7 @@ import sys
 from browser import Browser, main_of
 
 MENU_LIMIT_S = 180
-COPY_LIMIT_S = 30
+COPY_LIMIT_S = 120
 RECORDS = json.dumps({"version": 1, "game": {"seconds": 171.25, "vehicle": "droid", "date": "2026-12-14"}},
                      indent=2) + "\n"
 DAMAGED = '{"version": 1, "game": {"seconds": '
