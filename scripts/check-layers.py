@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The house's layering, checked over src/: a file includes only its own folder and the folders below it, only
-src/platform includes the window library, and only platform/GL.h includes a GL header. Prints each breach and
-exits 1 when there is one.
+src/platform includes the window library, only platform/GL.h includes a GL header, and only src/platform and the
+bindings table name a key or gamepad code (the rest of the game reads actions). Prints each breach and exits 1
+when there is one.
 Usage: check-layers.py <source folder>"""
 import os
 import re
@@ -9,6 +10,10 @@ import sys
 
 LAYERS = ["platform", "base", "audio", "view", "render", "scene", "levels", "ui", "core"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# A key or gamepad code by the game's names (key::W, pad::South) or the window library's (GLFW_KEY_W).
+INPUT_CODE = re.compile(r'\b(?:key|pad)::[A-Z]\w*|\bGLFW_(?:KEY|GAMEPAD|MOUSE_BUTTON)_\w+')
+# Where input codes belong: the platform, and the table that maps them to actions.
+INPUT_CODE_HOMES = ("src/platform/", "src/base/Bindings.")
 
 
 def breaches(root):
@@ -27,6 +32,9 @@ def breaches(root):
             where = f"src/{folder}/{name}"
             with open(os.path.join(path, name), encoding="utf-8") as source:
                 for number, line in enumerate(source, 1):
+                    code = INPUT_CODE.search(line.split("//")[0])
+                    if code and not where.startswith(INPUT_CODE_HOMES):
+                        yield f"{where}:{number}: names the input code {code.group(0)}; outside src/platform and the bindings the game reads actions"
                     match = INCLUDE.match(line)
                     if not match:
                         continue

@@ -5,7 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "base/GameState.h"
-#include "base/Input.h"
+#include "base/FrameInput.h"
 #include "platform/Mouse.h"
 #include "platform/Wireframe.h"
 #include "render/Texture.h"
@@ -27,9 +27,9 @@ constexpr float FreeStartYaw = 43.218f;
 constexpr float FreeStartPitch = 0.675f;
 
 /// True once, in the first frame the key is seen released after being held.
-bool released(int latch, int key) {
+bool released(int latch, Action action) {
     bool& held = state.toggleLatches[latch];
-    if (pollKey(key)) {
+    if (FrameInput::current().held(action)) {
         held = true;
         return false;
     }
@@ -47,47 +47,51 @@ float clampPitch(float pitch, float limit) { return glm::clamp(pitch, -limit, li
 
 }  // namespace
 
-void applyToggles(std::vector<SceneObject*> objects, Display* /*display*/) {
-    if (released(0, key::F1)) {
+void applyToggles(const std::vector<SceneObject*>& objects, Display* /*display*/) {
+    if (released(0, Action::Help)) {
         state.showHelp = !state.showHelp;
         announce(HelpMessage);
+    } else if (state.showHelp && FrameInput::current().tapped()) {
+        // On a touch screen a tap on the picture closes the panel, as the help button does.
+        state.showHelp = false;
+        announce(HelpMessage);
     }
-    if (released(1, key::F2)) {
+    if (released(1, Action::ShowFps)) {
         state.showFps = !state.showFps;
         announce(FpsMessage);
     }
-    if (released(2, key::F3)) {
+    if (released(2, Action::Wireframe)) {
         state.wireframe = !state.wireframe;
         Wireframe::show(state.wireframe);
         announce(WireframeMessage);
     }
-    if (released(3, key::F4)) {
+    if (released(3, Action::Sampling)) {
         toggleSampling();
         announce(SamplingMessage);
     }
-    if (released(4, key::F5)) {
+    if (released(4, Action::Mipmaps)) {
         cycleMipmapMode();
         announce(MipmapMessage);
     }
-    if (released(5, key::F6)) {
+    if (released(5, Action::NormalMapping)) {
         state.normalMapping = !state.normalMapping;
         for (SceneObject* object : objects) object->normalMappingOn = state.normalMapping;
         announce(NormalMappingMessage);
     }
-    if (released(6, key::F8)) {
+    if (released(6, Action::RenderedCount)) {
         state.showRenderedCount = !state.showRenderedCount;
         announce(RenderedCountMessage);
     }
-    if (released(7, key::F9)) {
+    if (released(7, Action::Transparency)) {
         state.transparency = !state.transparency;
         for (SceneObject* object : objects) std::swap(object->alpha, object->alternateAlpha);
         announce(TransparencyMessage);
     }
-    if (released(8, key::R)) {
+    if (released(8, Action::SwitchVehicle)) {
         state.characterActive = !state.characterActive;
         state.playerResetPending = true;
     }
-    if (released(9, key::G)) {
+    if (released(9, Action::Ghost)) {
         state.showGhost = !state.showGhost;
         announce(GhostMessage);
     }
@@ -103,21 +107,22 @@ void matchToggleState(const std::vector<SceneObject*>& objects) {
 
 void applyCameraControls(Camera& camera, Display* /*display*/) {
     const float dt = static_cast<float>(state.deltaTime);
+    const FrameInput& input = FrameInput::current();
 
     if (!camera.followMode) {
         const float speed = dt * FlySpeed;
-        if (pollKey(key::S))
+        if (input.held(Action::DriveBack))
             camera.move(-camera.forward() * speed);
-        else if (pollKey(key::W))
+        else if (input.held(Action::DriveForward))
             camera.move(camera.forward() * speed);
-        if (pollKey(key::A))
+        if (input.held(Action::TurnLeft))
             camera.move(-camera.right() * speed);
-        else if (pollKey(key::D))
+        else if (input.held(Action::TurnRight))
             camera.move(camera.right() * speed);
     }
 
-    if (pollKey(key::Num1)) camera.followMode = true;
-    if (pollKey(key::Num2) && !state.gameWon) {
+    if (input.held(Action::FollowCamera)) camera.followMode = true;
+    if (input.held(Action::FreeCamera) && !state.gameWon) {
         camera.followMode = false;
         if (state.freeCameraAnglesPending) {
             camera.yaw = FreeStartYaw;
@@ -133,10 +138,8 @@ void applyCameraControls(Camera& camera, Display* /*display*/) {
         camera.pitch = clampPitch(camera.pitch + static_cast<float>(y) * MouseSensitivity, camera.maxPitch);
         Mouse::recentre();
         // A stick holds a position rather than moving by a distance, so it turns at a rate over the frame time.
-        float stickX = 0.0f, stickY = 0.0f;
-        pollLookStick(&stickX, &stickY);
-        camera.yaw += stickX * StickLookSpeed * dt;
-        camera.pitch = clampPitch(camera.pitch + stickY * StickLookSpeed * dt, camera.maxPitch);
+        camera.yaw += input.lookX() * StickLookSpeed * dt;
+        camera.pitch = clampPitch(camera.pitch + input.lookY() * StickLookSpeed * dt, camera.maxPitch);
     }
 
     // The zoom keeps moving by the whole wheel total each frame until it meets a limit.

@@ -11,8 +11,9 @@ enum ToggleMessage { NoMessage = 0, FpsMessage = 1, HelpMessage = 2, WireframeMe
                      NormalMappingMessage = 5, TransparencyMessage = 6, RenderedCountMessage = 7, SamplingMessage = 8,
                      GhostMessage = 9 };
 
-/// F1, F2, F3, F4, F5, F6, F8, F9, R and G, in that order; F6 and F9 walk only `objects`.
-void applyToggles(std::vector<SceneObject*> objects, Display* display);
+/// The help, the display toggles, the vehicle switch and the ghost, in that order, each acting when its action is
+/// let go; F6's and F9's toggles walk only `objects`. A tap on the picture closes the help.
+void applyToggles(const std::vector<SceneObject*>& objects, Display* display);
 /// Brings freshly built objects (the classical room's, at the room switch) into the state that F6 and F9 left:
 /// their normal-map switch follows `normalMapping`, and with `transparency` off their alphas are swapped as if
 /// F9 had been pressed for them.

@@ -10,11 +10,12 @@
 
 #include "audio/Audio.h"
 #include "base/GameState.h"
-#include "base/Input.h"
+#include "base/FrameInput.h"
 #include "base/QuitSignal.h"
 #include "core/Controls.h"
 #include "platform/Clock.h"
 #include "platform/Mouse.h"
+#include "platform/Window.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"
@@ -55,6 +56,9 @@ int Game::iterateLoop(void* game) {
 }
 
 bool Game::iterate() {
+    // Every source is read once, here; the rest of the iteration reads this snapshot.
+    FrameInput::current().sample();
+    quitWhenAsked();
     if (phase != Phase::Loading && phase != Phase::Over) followDrawableSize();
     switch (phase) {
     case Phase::Loading:
@@ -71,7 +75,7 @@ bool Game::iterate() {
             pause();
             return true;
         }
-        frame();
+        playFrame();
         return true;
     case Phase::Over:
         break;
@@ -113,7 +117,7 @@ bool Game::beginPlay() {
     lastFrameTime = Clock::now();
     state.deltaTime = 0.0;
     // Neither a Start still held from the menu nor a focus lost before play pauses the run.
-    pauseKeyHeld = pollKey(key::P);
+    pauseKeyHeld = FrameInput::current().held(Action::Pause);
     display->window.takeFocusLoss();
     if (!shadowMap.create()) {
         // The frame loop cannot draw without its shadow target: a game that cannot be played ends as a failure.
@@ -149,7 +153,18 @@ Player* Game::inactivePlayer() const { return state.characterActive ? currentRoo
 
 void Game::resetCameraPosition() { camera->position() = CameraStart; }
 
+void Game::quitWhenAsked() {
+    if (display && Window::current() == &display->window && FrameInput::current().held(Action::Quit))
+        display->window.requestClose();
+}
+
 void Game::frame() {
+    FrameInput::current().sample();
+    quitWhenAsked();
+    playFrame();
+}
+
+void Game::playFrame() {
     plan = referencePasses ? FramePlan::reference() : FramePlan::fastest();
     // A paused game draws its world as it stands: no step, no rules, no controls, and no time passes for the
     // animations, the particles or the messages.

@@ -67,13 +67,14 @@ public:
     static int iterateLoop(void* game);
     /// True while the frame loop is to run another frame.
     bool running() const;
-    /// One frame of play, every pass in order.
+    /// One frame of play, every pass in order, with input read afresh (tests, the autopilot and the benchmark
+    /// drive the game frame by frame through it).
     void frame();
     /// Shutdown in order; does not exit (main returns `exitStatus`).
     void shutDown();
     /// Seconds until the bad-note pause ends, 0 when the game is not frozen.
     double badNotePauseLeft() const;
-    /// A new run from the rock room, as at a fresh start (GameNewRun.cpp): the rooms and the physics world
+    /// A new run from the rock room, as at a fresh start (GameRuns.cpp): the rooms and the physics world
     /// rebuilt, the stage progress, the camera and the run clock back at their start, while the window, the
     /// shaders, the overlay, the records and every toggle the player chose stay.
     void startNewRun();
@@ -181,6 +182,10 @@ private:
     /// The physics world and its pipeline, empty; released in the reverse order by releaseWorld.
     void createWorld();
     void releaseWorld();
+    /// The frame itself, on the snapshot the iteration took.
+    void playFrame();
+    /// The quit action closes the window, from any phase once the window is open.
+    void quitWhenAsked();
     /// The current room's music from its start, on the room's own audio system.
     void playRoomMusic();
 
@@ -287,6 +292,10 @@ private:
     /// P (or Start) was held at the last look: a pause acts on a fresh press, so a Start still held from the
     /// menu or the game-won screen does not pause the run it began.
     bool pauseKeyHeld = false;
+    /// The pause began because the screen was turned upright: turning it back plays on.
+    bool pausedByTurn = false;
+    /// The pause the last look asked for was the turn's alone.
+    bool turnAsked = false;
     int pausedWidth = 0;   ///< the drawable's size when the frozen picture was last drawn
     int pausedHeight = 0;
 

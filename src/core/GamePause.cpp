@@ -5,7 +5,7 @@
 
 #include "audio/Audio.h"
 #include "base/GameState.h"
-#include "base/Input.h"
+#include "base/FrameInput.h"
 #include "platform/Clock.h"
 #include "platform/Mouse.h"
 #include "view/Display.h"
@@ -17,7 +17,7 @@ constexpr double PausedWaitSeconds = 0.1;
 }  // namespace
 
 bool Game::pauseKeyPressed() {
-    const bool held = pollKey(key::P);
+    const bool held = FrameInput::current().held(Action::Pause);
     const bool pressed = held && !pauseKeyHeld;
     pauseKeyHeld = held;
     return pressed;
@@ -27,7 +27,10 @@ bool Game::pauseAsked() {
     // Both are taken every time, so that neither a press nor a lost focus waits to act later.
     const bool pressed = pauseKeyPressed();
     const bool focusLost = display->window.takeFocusLoss() && pauseOnFocusLoss;
-    return pressed || focusLost;
+    // A phone turned upright waits, and plays on by itself once turned back.
+    const bool turned = FrameInput::current().portrait();
+    turnAsked = turned && !pressed && !focusLost;
+    return pressed || focusLost || turned;
 }
 
 void Game::pause() {
@@ -36,6 +39,8 @@ void Game::pause() {
     // A bad-note pause caught half way keeps what it has left for after the player's pause: the penalty stays one
     // second of frozen play however the two overlap.
     pausedPhase = phase;
+    pausedByTurn = turnAsked;
+    turnAsked = false;
     badNotePauseLeftAtPause = badNotePauseLeft();
     if (state.musicChannel) state.musicChannel->setPaused(true);
     phase = Phase::Paused;
@@ -44,6 +49,7 @@ void Game::pause() {
 
 void Game::resume() {
     if (phase != Phase::Paused) return;
+    pausedByTurn = false;
     if (state.musicChannel) state.musicChannel->setPaused(false);
     // The world goes on from now: the paused time is not caught up, and at most one frame's time is stepped in
     // the first frame after.
@@ -67,14 +73,19 @@ bool Game::pausedIteration() {
         phase = Phase::Over;
         return false;
     }
-    display->window.waitEvents(PausedWaitSeconds);
     display->window.takeFocusLoss();
-    if (pauseKeyPressed()) {
+    const FrameInput& input = FrameInput::current();
+    const bool pressed = pauseKeyPressed();
+    // Upright, nothing plays on; turned back, a pause that the turn alone began ends by itself.
+    if (!input.portrait() && (pressed || input.tapped() || pausedByTurn)) {
         resume();
         return true;
     }
+    if (pressed) pausedByTurn = false;
     if (display->window.takeRedrawRequest() || state.screenWidth != pausedWidth || state.screenHeight != pausedHeight)
         drawPausedFrame();
+    // The next iteration's snapshot sees what arrives meanwhile.
+    display->window.waitEvents(PausedWaitSeconds);
     return true;
 }
 
@@ -82,5 +93,5 @@ void Game::drawPausedFrame() {
     display->window.takeRedrawRequest();
     pausedWidth = state.screenWidth;
     pausedHeight = state.screenHeight;
-    frame();
+    playFrame();
 }

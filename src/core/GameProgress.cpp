@@ -126,7 +126,7 @@ bool Game::pauseIteration() {
     // The world stays where the pause froze it: the paused second is not caught up.
     lastFrameTime += BadNotePauseSeconds;
     phase = Phase::Play;
-    frame();
+    playFrame();
     return true;
 }
 

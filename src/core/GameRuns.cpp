@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/GameState.h"
-#include "base/Input.h"
+#include "base/FrameInput.h"
 #include "core/Controls.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
@@ -84,7 +84,8 @@ void Game::drawRunTimes() {
 
 void Game::startNewRunWhenAsked() {
     // A press, not a key held: the Enter that confirmed the menu, or one held over the win, starts nothing.
-    const bool enter = pollKey(key::Enter);
+    const FrameInput& input = FrameInput::current();
+    const bool enter = input.held(Action::Confirm) || input.tapped();
     const bool pressed = enter && !enterHeld;
     enterHeld = enter;
     if (pressed && state.gameWon) startNewRun();

@@ -102,8 +102,7 @@ Window* Window::current() { return opened; }
 
 void Window::errorCallback(int /*error*/, const char* description) { std::fputs(description, stderr); }
 
-void Window::keyCallback(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (key == GLFW_KEY_ESCAPE && action == GLFW_PRESS) glfwSetWindowShouldClose(window, GLFW_TRUE);
+void Window::keyCallback(GLFWwindow* /*window*/, int key, int /*scancode*/, int action, int /*mods*/) {
     if (action == GLFW_PRESS) Keyboard::press(key);
     if (action == GLFW_RELEASE) Keyboard::release(key);
 }

@@ -5,7 +5,7 @@
 
 #include "audio/Audio.h"
 #include "base/GameState.h"
-#include "base/Input.h"
+#include "base/FrameInput.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
@@ -47,7 +47,7 @@ bool sideWheelPosition(const glm::vec3& p, const glm::vec3& heading, const std::
     return true;
 }
 
-bool held(int key) { return pollKey(key); }
+bool held(Action action) { return FrameInput::current().held(action); }
 }  // namespace
 
 Player::Player(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld* world, float scale)
@@ -96,13 +96,13 @@ bool Player::updateMovement(Camera* camera, float seconds) {
     const btVector3 centre(0.0f, 0.0f, 0.0f);
 
     bool acted = false;
-    if (held(key::W)) {
+    if (held(Action::DriveForward)) {
         acted = true;
         body->activate(true);
         body->applyImpulse(forward * (seconds * moveSpeed), centre);
         rollSign = -1;
     }
-    if (held(key::S)) {
+    if (held(Action::DriveBack)) {
         acted = true;
         body->activate(true);
         body->applyImpulse(-forward * (seconds * moveSpeed), centre);
@@ -111,9 +111,9 @@ bool Player::updateMovement(Camera* camera, float seconds) {
 
     // Turning changes only the pictures' heading; the velocity keeps its direction, which gives the drift.
     float turn = 0.0f;
-    if (held(key::A)) {
+    if (held(Action::TurnLeft)) {
         turn = seconds * turnSpeed;
-    } else if (held(key::D)) {
+    } else if (held(Action::TurnRight)) {
         turn = -seconds * turnSpeed;
     }
     if (turn != 0.0f) {
@@ -129,7 +129,7 @@ bool Player::updateMovement(Camera* camera, float seconds) {
     frontWheel->rollAngle += roll;
     backWheel->rollAngle += roll;
 
-    if (held(key::Space) && velocity.y() <= MaxJumpRise && info->canJump) {
+    if (held(Action::Jump) && velocity.y() <= MaxJumpRise && info->canJump) {
         info->canJump = false;
         body->activate(true);
         playJumpSound();

@@ -1,6 +1,6 @@
 #include "ui/StartMenu.h"
 
-#include "base/Input.h"
+#include "base/FrameInput.h"
 #include "base/QuitSignal.h"
 #include "base/Transform.h"
 #include "platform/GL.h"
@@ -39,7 +39,8 @@ StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
     mesh->draw();
     camera.leaveOverlay(positionBefore);
 
-    if (pollKey(key::Enter)) return Start;
+    const FrameInput& input = FrameInput::current();
+    if (input.held(Action::Confirm) || input.tapped()) return Start;
     window.swapBuffers();
     window.pollEvents();
     closeOnQuitSignal(&window);

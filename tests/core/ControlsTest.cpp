@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "base/FakePad.h"
+#include "base/FakeTouch.h"
+#include "base/FrameInput.h"
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
 #include "base/Input.h"
@@ -34,7 +36,10 @@ protected:
         glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
     /// One frame of the toggle step with the keys as they are held now.
-    void frame(std::vector<SceneObject*> objects = {}) { applyToggles(objects, display); }
+    void frame(std::vector<SceneObject*> objects = {}) {
+        FrameInput::current().sample();
+        applyToggles(objects, display);
+    }
     /// Holds `key` for two frames, then lets it go for one.
     void tap(int key, std::vector<SceneObject*> objects = {}) {
         keys.press(key);
@@ -192,7 +197,10 @@ protected:
         state.deltaTime = 0.1;
         glfwSetCursorPos(display->window.nativeHandle(), 0.0, 0.0);
     }
-    void frame() { applyCameraControls(camera, display); }
+    void frame() {
+        FrameInput::current().sample();
+        applyCameraControls(camera, display);
+    }
     Camera camera{glm::vec3(-4, 1, 0), 45.0f, 1.5f, 0.01f, 1200.0f, 45.0f, 0.0f};
 };
 
@@ -277,6 +285,25 @@ TEST_F(ControlsTest, PadButtonsToggleOnReleaseLikeTheirKeys) {
     EXPECT_EQ(state.toggleMessageId, 2);
     frame();
     EXPECT_EQ(state.showHelp, !helpBefore) << "acted twice for one press";
+}
+
+TEST_F(ControlsTest, ATapOnThePictureClosesTheHelpAndOpensNothing) {
+    FakeTouch touch;
+    state.showHelp = false;
+    FakeTouch::fingers().tapped = true;
+    frame();
+    EXPECT_FALSE(state.showHelp) << "a tap opened the help";
+    EXPECT_EQ(state.toggleMessageId, 0);
+    FakeTouch::reset();
+    FakeTouch::fingers().help = true;
+    frame();
+    FakeTouch::reset();
+    frame();
+    ASSERT_TRUE(state.showHelp) << "the help button opens the panel when let go";
+    FakeTouch::fingers().tapped = true;
+    frame();
+    EXPECT_FALSE(state.showHelp);
+    EXPECT_EQ(state.toggleMessageId, 2);
 }
 
 TEST_F(CameraControlsTest, RightStickLooksAroundOnlyInTheFreeCamera) {

@@ -70,27 +70,19 @@ TEST_F(WindowTest, InstallsItsCallbacks) {
     glfwSetErrorCallback(error);
 }
 
-TEST_F(WindowTest, OnlyAnEscapePressAsksTheWindowToClose) {
-    struct Case {
-        int key, action;
-        bool closes;
-    };
-    const Case cases[] = {
-        {GLFW_KEY_ESCAPE, GLFW_PRESS, true},   {GLFW_KEY_ESCAPE, GLFW_RELEASE, false},
-        {GLFW_KEY_ESCAPE, GLFW_REPEAT, false}, {GLFW_KEY_ENTER, GLFW_PRESS, false},
-        {GLFW_KEY_Q, GLFW_PRESS, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << c.key << " action " << c.action);
-        glfwSetWindowShouldClose(handle, GLFW_FALSE);
-        Window::keyCallback(handle, c.key, 0, c.action, 0);
-        EXPECT_EQ(glfwWindowShouldClose(handle) == GLFW_TRUE, c.closes);
-    }
-    // A release after the press does not take the request back.
+TEST_F(WindowTest, KeysReachTheKeyboardAndNoneClosesTheWindowByItself) {
+    // Escape closes through the game's quit action, which the bindings can move to another key.
+    Keyboard::forget();
     glfwSetWindowShouldClose(handle, GLFW_FALSE);
-    Window::keyCallback(handle, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
-    Window::keyCallback(handle, GLFW_KEY_ESCAPE, 0, GLFW_RELEASE, 0);
-    EXPECT_TRUE(glfwWindowShouldClose(handle));
+    for (int key : {GLFW_KEY_ESCAPE, GLFW_KEY_ENTER, GLFW_KEY_Q}) {
+        SCOPED_TRACE(testing::Message() << "key " << key);
+        Window::keyCallback(handle, key, 0, GLFW_PRESS, 0);
+        EXPECT_TRUE(Keyboard::down(key));
+        Window::keyCallback(handle, key, 0, GLFW_RELEASE, 0);
+        Keyboard::beginPoll();
+        EXPECT_FALSE(Keyboard::down(key));
+        EXPECT_FALSE(glfwWindowShouldClose(handle));
+    }
 }
 
 TEST_F(WindowTest, ErrorTextsRunTogetherOnOneLine) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "SceneFixture.h"
+#include "base/FrameInput.h"
 #include "audio/Audio.h"
 #include "scene/Player.h"
 
@@ -47,8 +48,10 @@ protected:
     void addFloor() {
         floor = new StaticBox(&physics->world, btVector3(20, 0.5f, 20), btVector3(Player::StartX, -0.5f, 0), Surface);
     }
-    /// One frame as the game runs it: one world step, after which the player reads its keys and contacts.
+    /// One frame as the game runs it: the input snapshot, then one world step, after which the player reads its
+    /// actions and contacts.
     void frame() {
+        FrameInput::current().sample();
         state.deltaTime = Dt;
         physics->step(Dt);
     }
@@ -99,6 +102,7 @@ TEST_F(PlayerTest, KeysActOnlyAfterTouchingAndWithTheFollowCamera) {
         SCOPED_TRACE(key);
         player->info->canJump = true;  // even a jump the record would allow is ignored
         heldKeys() = {key};
+        FrameInput::current().sample();
         Reaction before = Reaction::of(*player);
         player->updateMovement(camera, static_cast<float>(Dt));
         EXPECT_TRUE(Reaction::of(*player).same(before));
@@ -113,6 +117,7 @@ TEST_F(PlayerTest, KeysActOnlyAfterTouchingAndWithTheFollowCamera) {
             SCOPED_TRACE(std::string(follow ? "follow camera, key " : "free camera, key ") + std::to_string(key));
             camera->followMode = follow;
             heldKeys() = {key};
+            FrameInput::current().sample();
             Reaction before = Reaction::of(*player);
             player->updateMovement(camera, static_cast<float>(Dt));
             // The query still runs with the free camera: the floor contact is seen either way.
@@ -136,6 +141,7 @@ TEST_F(PlayerTest, HoldingWForHalfASecondAddsTwoAndAHalfAlongTheHeading) {
     player->transform.turnAngle = heading;
 
     heldKeys() = {GLFW_KEY_W};
+    FrameInput::current().sample();
     double expectedRoll = 0.0;
     for (int i = 1; i <= 30; ++i) {
         frame();
@@ -152,6 +158,7 @@ TEST_F(PlayerTest, HoldingWForHalfASecondAddsTwoAndAHalfAlongTheHeading) {
 
     // S pushes back just as hard and turns the wheels the other way.
     heldKeys() = {GLFW_KEY_S};
+    FrameInput::current().sample();
     float rollBefore = player->frontWheel->rollAngle;
     for (int i = 0; i < 30; ++i) frame();
     EXPECT_NEAR(forwardSpeed(), 0.0f, 1e-4f);
@@ -174,6 +181,7 @@ TEST_F(PlayerTest, HoldingAForASecondTurnsOneRadianAndAWinsOverD) {
         float body = player->transform.turnAngle, front = player->frontWheel->turnAngle,
               back = player->backWheel->turnAngle;
         heldKeys() = c.keys;
+        FrameInput::current().sample();
         for (int i = 0; i < 60; ++i) frame();
         EXPECT_NEAR(player->transform.turnAngle - body, c.turn, 1e-5f);
         EXPECT_NEAR(player->frontWheel->turnAngle - front, c.turn, 1e-5f);
@@ -201,6 +209,7 @@ TEST_F(PlayerTest, SpaceJumpsOnlyWhenAllowedAndNotRising) {
         {"never touched", false, true, 0.0f, false},
     };
     heldKeys() = {GLFW_KEY_SPACE};
+    FrameInput::current().sample();
     for (const JumpCase& c : cases) {
         SCOPED_TRACE(c.name);
         player->info->touched = c.touched;
@@ -219,6 +228,7 @@ TEST_F(PlayerTest, SpaceHeldJumpsAgainOnlyAfterANewLanding) {
     land();
     const float restY = player->body->getWorldTransform().getOrigin().y();
     heldKeys() = {GLFW_KEY_SPACE};
+    FrameInput::current().sample();
     std::vector<int> jumpFrames;
     float vyAfterFirstJump = 0.0f;
     int airborneFramesNotRising = 0;
@@ -311,6 +321,7 @@ TEST_F(PlayerTest, RespawnBuildsAFreshBodyAtTheStart) {
     addFloor();
     land();
     heldKeys() = {GLFW_KEY_W, GLFW_KEY_A};
+    FrameInput::current().sample();
     for (int i = 0; i < 20; ++i) frame();
     heldKeys().clear();
     const float heading = player->transform.turnAngle;
@@ -336,6 +347,7 @@ TEST_F(PlayerTest, RespawnBuildsAFreshBodyAtTheStart) {
 
     // The new body is the one in the world: it falls, lands, and obeys again.
     heldKeys() = {GLFW_KEY_A};
+    FrameInput::current().sample();
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_FLOAT_EQ(player->transform.turnAngle, heading);
     heldKeys().clear();

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "base/GameState.h"
+#include "base/FrameInput.h"
 #include "base/Input.h"
 #include "platform/Keyboard.h"
 #include "render/Mesh.h"
@@ -142,6 +143,7 @@ protected:
         state.reset();
         heldKeys().clear();
         keyReader = readHeldKeys;
+        FrameInput::current().clear();
         camera = new Camera(glm::vec3(-4, 1, 0), 45.0f, 1.5f, 0.01f, 1200.0f, 45.0f, 0.0f);
     }
     void TearDown() override {

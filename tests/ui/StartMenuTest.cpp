@@ -1,8 +1,10 @@
-// The start menu's passes as the main loop runs them, driven through the key seam: a key reader that watches
-// every pass (what was drawn, where the camera is) and presses Enter or asks the window to close on a chosen pass.
+// The start menu's passes as the main loop runs them, each after the iteration's input snapshot, driven through the
+// key seam: a key reader that presses Enter or asks the window to close on a chosen pass, and a look at what
+// each pass drew and where it left the camera.
 #include "ui/StartMenu.h"
 
 #include "UiSupport.h"
+#include "base/FrameInput.h"
 #include "base/Input.h"
 #include "base/QuitSignal.h"
 #include "platform/Keyboard.h"
@@ -22,7 +24,7 @@ constexpr int ClearGrey = 120;  // 0.47 of 255
 struct Pass {
     std::array<int, 4> centre;
     std::array<int, 4> corner;
-    glm::vec3 cameraAtEnterTest;
+    glm::vec3 cameraAfter;
 };
 
 /// What the key reader sees of the menu; one at a time.
@@ -32,15 +34,15 @@ struct MenuProbe {
     int enterOnPass = -1;
     int closeOnPass = -1;
     int signalOnPass = -1;  ///< SIGTERM arrives during this pass
+    int snapshots = 0;      ///< the iteration's input snapshots taken so far
     std::vector<Pass> passes;
 };
 MenuProbe* probe = nullptr;
 
-// The menu asks for Enter once per pass, after its draw and before its swap.
+// Enter is read once per snapshot, at the top of each pass's iteration.
 bool watchMenu(int key) {
     if (key != GLFW_KEY_ENTER) return false;
-    probe->passes.push_back({probe->target->at(0, 0), probe->target->at(-9.5f, -6.5f), probe->camera->position()});
-    int pass = static_cast<int>(probe->passes.size());
+    int pass = ++probe->snapshots;
     if (pass == probe->closeOnPass) uitest::display().window.requestClose();
     if (pass == probe->signalOnPass) std::raise(SIGTERM);
     return pass == probe->enterOnPass;
@@ -76,8 +78,15 @@ protected:
         uitest::WorkingDirectory cwd(dir);
         target.bind();
         StartMenu menu;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        FrameInput::current().clear();
         StartMenu::Outcome outcome = StartMenu::Waiting;
-        while (outcome == StartMenu::Waiting) outcome = menu.pass(uitest::display().window, camera);
+        while (outcome == StartMenu::Waiting) {
+            FrameInput::current().sample();
+            outcome = menu.pass(uitest::display().window, camera);
+            probeState.passes.push_back({target.at(0, 0), target.at(-9.5f, -6.5f), camera.position()});
+        }
         return outcome == StartMenu::Start;
     }
 
@@ -93,14 +102,15 @@ TEST_F(StartMenuTest, EnterStartsTheGameAfterEveryPassWasDrawnFromTheOrigin) {
         camera.followMode = followMode;
         const glm::vec3 before = camera.position();
         probeState.passes.clear();
+        probeState.snapshots = 0;
         probeState.enterOnPass = 3;
 
         EXPECT_TRUE(runMenu());
         ASSERT_EQ(probeState.passes.size(), 3u);
         for (const Pass& pass : probeState.passes) {
-            EXPECT_EQ(pass.centre[0], MenuGrey) << "the menu model is drawn before Enter is tested";
+            EXPECT_EQ(pass.centre[0], MenuGrey) << "every pass draws the menu model, the one that starts too";
             EXPECT_EQ(pass.corner[0], ClearGrey) << "around it the grey background";
-            EXPECT_EQ(pass.cameraAtEnterTest, before) << "the camera is back before Enter is tested";
+            EXPECT_EQ(pass.cameraAfter, before) << "the camera is back after each pass";
         }
         EXPECT_EQ(camera.position(), before);
     }
@@ -128,7 +138,8 @@ TEST_F(StartMenuTest, WindowAlreadyClosingShowsNoPass) {
     uitest::display().window.requestClose();
     probeState.enterOnPass = 1;
     EXPECT_FALSE(runMenu());
-    EXPECT_TRUE(probeState.passes.empty());
+    ASSERT_EQ(probeState.passes.size(), 1u);
+    EXPECT_EQ(probeState.passes[0].centre[0], 0) << "nothing is drawn for a window that is to close";
 }
 
 TEST_F(StartMenuTest, PendingGlErrorIsReportedOnThePassThatMeetsIt) {

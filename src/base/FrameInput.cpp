@@ -1,0 +1,87 @@
+#include "base/FrameInput.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Bindings.h"
+#include "base/Input.h"
+
+namespace {
+
+/// How far a stick must lean before it holds a direction: half way, so a stick resting a little off centre
+/// never drives, and a diagonal still holds both of its directions.
+constexpr float StickHoldThreshold = 0.5f;
+/// Below this a resting right stick's drift would turn the free camera slowly on its own.
+constexpr float LookDeadZone = 0.15f;
+
+float outsideDeadZone(float value) { return std::fabs(value) < LookDeadZone ? 0.0f : value; }
+
+/// The stronger of two leanings, keeping its sign.
+float stronger(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+
+}  // namespace
+
+FrameInput& FrameInput::current() {
+    static FrameInput input;
+    return input;
+}
+
+void FrameInput::clear() { *this = FrameInput(); }
+
+void FrameInput::sample() { sample(Bindings::current()); }
+
+void FrameInput::sample(const Bindings& bindings) {
+    before = now;
+    now.fill(false);
+
+    PadState pad;
+    const bool padThere = gamepadReader(&pad);
+    TouchState fingers;
+    const bool touchThere = touchReader(&fingers);
+
+    for (int i = 0; i < ActionCount; ++i) {
+        const Bindings::Sources& sources = bindings.of(static_cast<Action>(i));
+        bool held = std::any_of(sources.keys.begin(), sources.keys.end(), [](int code) { return keyReader(code); });
+        if (!held && padThere) {
+            held = std::any_of(sources.buttons.begin(), sources.buttons.end(),
+                               [&pad](int button) { return pad.buttons[button]; }) ||
+                   std::any_of(sources.axes.begin(), sources.axes.end(), [&pad](const Bindings::AxisHold& hold) {
+                       return pad.axes[hold.axis] * hold.towards >= StickHoldThreshold;
+                   });
+        }
+        now[i] = held;
+    }
+
+    // The on-screen stick leans like the pad's left stick; its buttons are fixed to their actions.
+    float stickX = 0.0f, stickY = 0.0f;
+    const Bindings::Sticks& sticks = bindings.sticks();
+    if (padThere) {
+        stickX = pad.axes[sticks.turnAxis];
+        stickY = pad.axes[sticks.driveAxis];
+    }
+    touch = touchThere && fingers.present;
+    tap = touchThere && fingers.tapped;
+    upright = touchThere && fingers.portrait;
+    if (touchThere) {
+        stickX = stronger(stickX, fingers.stickX);
+        stickY = stronger(stickY, fingers.stickY);
+        auto hold = [this](Action action, bool held) { now[indexOf(action)] = now[indexOf(action)] || held; };
+        hold(Action::DriveForward, fingers.stickY <= -StickHoldThreshold);
+        hold(Action::DriveBack, fingers.stickY >= StickHoldThreshold);
+        hold(Action::TurnLeft, fingers.stickX <= -StickHoldThreshold);
+        hold(Action::TurnRight, fingers.stickX >= StickHoldThreshold);
+        hold(Action::Jump, fingers.jump);
+        hold(Action::SwitchVehicle, fingers.switchVehicle);
+        hold(Action::Pause, fingers.pause);
+        hold(Action::Help, fingers.help);
+    }
+
+    auto whole = [this](Action plus, Action minus) {
+        return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f);
+    };
+    driveAmount = std::clamp(stronger(whole(Action::DriveForward, Action::DriveBack), -stickY), -1.0f, 1.0f);
+    turnAmount = std::clamp(stronger(whole(Action::TurnLeft, Action::TurnRight), -stickX), -1.0f, 1.0f);
+
+    look[0] = padThere ? outsideDeadZone(pad.axes[sticks.lookXAxis]) : 0.0f;
+    look[1] = padThere ? outsideDeadZone(pad.axes[sticks.lookYAxis]) : 0.0f;
+}
