@@ -6,7 +6,8 @@
 // next one must still let the sound out. tests/web/run_audio.py checks it with the game's start-menu Enter.
 if (typeof autoResumeAudioContext === 'undefined') {
   var autoResumeAudioContext = function (ctx) {
-    var events = ['keydown', 'mousedown', 'touchstart'];
+    // A touch counts as the player's gesture when the finger lifts (touchend), not when it lands.
+    var events = ['keydown', 'mousedown', 'touchstart', 'touchend'];
     var resume = function () {
       if (ctx.state !== 'suspended') return;
       var resumed = ctx.resume();

@@ -56,6 +56,7 @@
     again.hidden = false;
     again.focus();
     fullscreenButton.hidden = true;
+    if (typeof touchRoot !== 'undefined') touchRoot.hidden = true;
     if (document.pointerLockElement && document.exitPointerLock) document.exitPointerLock();
     // A game that cannot go on must not keep drawing into a context it lost or stepping a broken world.
     if (window.Module && Module.pauseMainLoop) Module.pauseMainLoop();
@@ -136,6 +137,175 @@
          'as it does when the graphics driver restarts or too many pages draw at once. Reload the page to play again.');
   });
 
+
+  // ---- Touch ----
+  // The on-screen controls feed the game's actions like another pad: Module.tonalTouch.take(), once a frame, hands
+  // the game what is held and what was struck since the last take (a tap shorter than a frame still counts). A
+  // tap on the picture itself starts, plays again, resumes and closes the help. The controls show on a touch
+  // screen, hide while the keyboard or a gamepad is used, and come back with the next touch.
+  var touchRoot = document.getElementById('touch');
+  var turnCover = document.getElementById('turn');
+  var StickRadius = 66;  // CSS px: half the stick's width; the knob leans all the way at its edge
+  var Buttons = ['jump', 'switch', 'pause', 'help'];
+  var touch = {
+    present: navigator.maxTouchPoints > 0, away: false, portrait: false, tapped: false,
+    stick: [0, 0], stickFinger: null, held: {}, struck: {}, fingers: {}
+  };
+  var portraitQuery = window.matchMedia ? window.matchMedia('(orientation: portrait)') : null;
+
+  function showTouch() {
+    touchRoot.hidden = !touch.present || touch.away || (page.state !== 'starting' && page.state !== 'playing');
+    touch.portrait = touch.present && !!portraitQuery && portraitQuery.matches && page.state === 'playing';
+    turnCover.hidden = !touch.portrait;
+  }
+
+  function controlOf(element) {
+    while (element && element !== document.body) {
+      if (element.dataset && element.dataset.action) return element;
+      element = element.parentNode;
+    }
+    return null;
+  }
+
+  function leanStick(control, finger) {
+    var box = control.getBoundingClientRect();
+    var dx = (finger.clientX - (box.left + box.width / 2)) / StickRadius;
+    var dy = (finger.clientY - (box.top + box.height / 2)) / StickRadius;
+    var length = Math.sqrt(dx * dx + dy * dy);
+    if (length > 1) { dx /= length; dy /= length; }
+    touch.stick = [dx, dy];
+    control.firstElementChild.style.transform = 'translate(' + dx * StickRadius * 0.6 + 'px,' + dy * StickRadius * 0.6 + 'px)';
+  }
+
+  function release(id) {
+    var action = touch.fingers[id];
+    delete touch.fingers[id];
+    if (!action) return;
+    var control = touchRoot.querySelector('[data-action="' + action + '"]');
+    if (action === 'stick') {
+      touch.stick = [0, 0];
+      control.firstElementChild.style.transform = '';
+    } else {
+      touch.held[action] = false;
+    }
+    if (control) control.classList.remove('held');
+  }
+
+  /// The game's own surfaces, whose touches the browser must not turn into clicks, scrolling or zoom; the page's
+  /// buttons (full screen, play again) keep their clicks.
+  function ours(target) {
+    return target === canvas || target === document.body || target === document.documentElement ||
+           target === turnCover || !!controlOf(target);
+  }
+
+  function releaseAll() { Object.keys(touch.fingers).forEach(release); }
+
+  function onTouchStart(event) {
+    if (!touch.present || touch.away) {
+      touch.present = true;
+      touch.away = false;
+      showTouch();
+    }
+    Array.prototype.forEach.call(event.changedTouches, function (finger) {
+      var control = controlOf(finger.target);
+      if (!control) {
+        // The picture itself (or the page around it): a tap, unless it is the full-screen button.
+        if (finger.target === canvas || finger.target === document.body || finger.target === turnCover) touch.tapped = true;
+        return;
+      }
+      var action = control.dataset.action;
+      touch.fingers[finger.identifier] = action;
+      control.classList.add('held');
+      if (action === 'stick') {
+        leanStick(control, finger);
+      } else {
+        touch.held[action] = true;
+        touch.struck[action] = true;
+      }
+    });
+    if (event.cancelable && ours(event.target)) event.preventDefault();
+  }
+
+  function onTouchMove(event) {
+    Array.prototype.forEach.call(event.changedTouches, function (finger) {
+      var action = touch.fingers[finger.identifier];
+      if (!action) return;
+      var control = touchRoot.querySelector('[data-action="' + action + '"]');
+      if (action === 'stick') {
+        leanStick(control, finger);
+        return;
+      }
+      // A finger that slides off its button lets it go.
+      var box = control.getBoundingClientRect();
+      if (finger.clientX < box.left || finger.clientX > box.right || finger.clientY < box.top || finger.clientY > box.bottom)
+        release(finger.identifier);
+    });
+    if (event.cancelable) event.preventDefault();
+  }
+
+  function onTouchEnd(event) {
+    Array.prototype.forEach.call(event.changedTouches, function (finger) { release(finger.identifier); });
+    if (event.cancelable && ours(event.target)) event.preventDefault();
+  }
+
+  document.addEventListener('touchstart', onTouchStart, { passive: false });
+  document.addEventListener('touchmove', onTouchMove, { passive: false });
+  document.addEventListener('touchend', onTouchEnd, { passive: false });
+  document.addEventListener('touchcancel', function (event) {
+    releaseAll();
+    if (event.cancelable) event.preventDefault();
+  }, { passive: false });
+  // No double-tap zoom, pinch or long-press menu over the game, whatever the browser makes of touch-action.
+  ['gesturestart', 'gesturechange', 'dblclick', 'contextmenu', 'selectstart'].forEach(function (type) {
+    document.addEventListener(type, function (event) { event.preventDefault(); }, { passive: false });
+  });
+  window.addEventListener('blur', releaseAll);
+  document.addEventListener('visibilitychange', function () { if (document.hidden) releaseAll(); });
+  // The keyboard or a gamepad in use: the controls step aside until the next touch.
+  function stepAside() {
+    if (!touch.present || touch.away) return;
+    touch.away = true;
+    releaseAll();
+    showTouch();
+  }
+  window.addEventListener('keydown', stepAside);
+  window.addEventListener('gamepadconnected', stepAside);
+  if (portraitQuery) {
+    var turned = function () { showTouch(); fitCanvas(); };
+    if (portraitQuery.addEventListener) portraitQuery.addEventListener('change', turned);
+    else portraitQuery.addListener(turned);
+  }
+  window.addEventListener('resize', showTouch);
+
+  var touchSeam = {
+    take: function () {
+      var values = [touch.present && !touch.away ? 1 : 0, touch.stick[0], touch.stick[1]];
+      Buttons.forEach(function (action) {
+        values.push(touch.held[action] || touch.struck[action] ? 1 : 0);
+        touch.struck[action] = false;
+      });
+      values.push(touch.tapped ? 1 : 0, touch.portrait ? 1 : 0);
+      touch.tapped = false;
+      return values;
+    }
+  };
+  page.touch = touch;
+
+  /// The game tells which screen shows; the controls that screen has no use for go.
+  function tonalScreen(screen) {
+    touchRoot.dataset.screen = screen;
+    page.screen = screen;
+    if (screen !== 'play' && screen !== 'help') releaseAll();
+  }
+
+  // A page opened for a test (?test in its address) has a seam the tests read; a player's page has none.
+  var testSeam = /[?&]test(=|&|$)/.test(location.search) ? { position: [0, 0, 0], notes: 0, worldSteps: 0, stage: 0,
+                                                             won: false, winRequested: false } : null;
+  if (testSeam) {
+    page.test = testSeam;
+    testSeam.win = function () { testSeam.winRequested = true; };
+  }
+
   // ---- The game's own end ----
 
   function crash(what) {
@@ -181,6 +351,7 @@
     page.timings.menu = seconds(now);
     page.state = 'playing';
     panel.hidden = true;
+    showTouch();
     canvas.focus();
     console.log('Tonalwayfarer page: start menu after ' + page.timings.menu + ' s (downloads done at ' +
                 page.timings.downloads + ' s, the game running at ' + page.timings.runtime + ' s; steps: ' +
@@ -279,6 +450,9 @@
       fitCanvas: fitCanvas,
       startUpProgress: startUpProgress,
       gameEnded: gameEnded,
+      tonalTouch: touchSeam,
+      tonalScreen: tonalScreen,
+      tonalTest: testSeam,
       iterations: 0
     };
     var element = document.createElement('script');

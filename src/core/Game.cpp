@@ -15,6 +15,7 @@
 #include "core/Controls.h"
 #include "platform/Clock.h"
 #include "platform/Mouse.h"
+#include "platform/PageSeam.h"
 #include "platform/Window.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
@@ -59,6 +60,45 @@ bool Game::iterate() {
     // Every source is read once, here; the rest of the iteration reads this snapshot.
     FrameInput::current().sample();
     quitWhenAsked();
+    const bool goesOn = runPhase();
+    tellPage();
+    return goesOn;
+}
+
+void Game::tellPage() {
+    const char* screen = "loading";
+    if (phase == Phase::Menu)
+        screen = "menu";
+    else if (phase == Phase::Paused)
+        screen = "paused";
+    else if (phase == Phase::Play || phase == Phase::BadNotePause)
+        screen = state.gameWon ? "won" : state.showHelp ? "help" : "play";
+    else if (phase == Phase::Over)
+        screen = "over";
+    if (screen == toldScreen) return;
+    toldScreen = screen;
+    PageSeam::showScreen(screen);
+}
+
+void Game::reportToTestPage() {
+    if (!pageTesting) return;
+    if (PageSeam::takeWinRequest()) winRequested = true;
+    // Straight to the win: each room is taken as finished, the rock room's switch first.
+    if (winRequested && !state.gameWon) state.roomSwitchPending = true;
+    if (state.gameWon) winRequested = false;
+    PageReport report;
+    const btVector3 at = activePlayer()->body->getWorldTransform().getOrigin();
+    report.x = at.x();
+    report.y = at.y();
+    report.z = at.z();
+    report.notes = state.collectedNotes;
+    report.worldSteps = state.worldSteps;
+    report.stage = information->stage;
+    report.won = state.gameWon;
+    PageSeam::report(report);
+}
+
+bool Game::runPhase() {
     if (phase != Phase::Loading && phase != Phase::Over) followDrawableSize();
     switch (phase) {
     case Phase::Loading:
@@ -131,6 +171,7 @@ bool Game::beginPlay() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     loadGhost();
+    pageTesting = PageSeam::testing();
     return true;
 }
 
@@ -183,6 +224,7 @@ void Game::playFrame() {
         stepPhysics();
     mark("physics");
     if (!frozen) {
+        reportToTestPage();
         switchRoomOrWinGame();
         applyToggles(state.activeObjects, display);
         respawnWhenFallenOrAsked();

@@ -182,6 +182,12 @@ private:
     /// The physics world and its pipeline, empty; released in the reverse order by releaseWorld.
     void createWorld();
     void releaseWorld();
+    /// The iteration's work for the phase it is in; false once the loop is over.
+    bool runPhase();
+    /// Tells the page which screen shows, when that changed.
+    void tellPage();
+    /// On a test's page: this frame's report, and the way straight to the win that it may ask for.
+    void reportToTestPage();
     /// The frame itself, on the snapshot the iteration took.
     void playFrame();
     /// The quit action closes the window, from any phase once the window is open.
@@ -296,6 +302,12 @@ private:
     bool pausedByTurn = false;
     /// The pause the last look asked for was the turn's alone.
     bool turnAsked = false;
+    /// The screen the page was last told of (one of PageSeam::showScreen's names).
+    const char* toldScreen = nullptr;
+    /// The page was opened for a test, asked once as play begins.
+    bool pageTesting = false;
+    /// A test's page asked for the win, which comes over the next frames.
+    bool winRequested = false;
     int pausedWidth = 0;   ///< the drawable's size when the frozen picture was last drawn
     int pausedHeight = 0;
 

@@ -15,11 +15,13 @@
 StartMenu::StartMenu() {
     mesh = new Mesh("./res/BLENDER/GUI/gui.dae");
     texture = new Texture("./res/BLENDER/GUI/backgroundMenu.png", false, 0);
+    touchTexture = new Texture("./res/BLENDER/GUI/backgroundMenuTouch.png", false, 0);
     shader = new Shader("./shader/textureShader");
 }
 
 StartMenu::~StartMenu() {
     delete shader;
+    delete touchTexture;
     delete texture;
     delete mesh;
 }
@@ -34,7 +36,9 @@ StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
 
     Transform transform(glm::vec3(0.0f), glm::vec3(1.0f));
     const glm::vec3 positionBefore = camera.enterOverlay();
-    shader->useWith(texture->id);
+    // A touch screen asks for a tap instead of Enter.
+    const bool touch = FrameInput::current().touchPresent() && touchTexture->id != 0;
+    shader->useWith(touch ? touchTexture->id : texture->id);
     shader->updateOverlay(transform, camera, 1.0f);
     mesh->draw();
     camera.leaveOverlay(positionBefore);

@@ -23,5 +23,6 @@ public:
 
     Mesh* mesh = nullptr;        ///< owned
     Texture* texture = nullptr;  ///< owned
+    Texture* touchTexture = nullptr;  ///< owned: the same card asking for a tap
     Shader* shader = nullptr;    ///< owned
 };

@@ -60,6 +60,7 @@ std::vector<std::string> images() {
         "BLENDER/NormalMapping/tonalwayfarer_normal.png",
         "BLENDER/ParticleSystem/white.png",
         "BLENDER/GUI/backgroundMenu.png",
+        "BLENDER/GUI/backgroundMenuTouch.png",
         "BLENDER/Gameinformation/ledzeppelinPlectrum.jpg",
         "BLENDER/Gameinformation/white.png",
         "BLENDER/Gameinformation/cello.jpg",

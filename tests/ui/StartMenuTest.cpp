@@ -58,6 +58,7 @@ protected:
         std::filesystem::create_directories(dir + "/shader");
         testsupport::writeBoxModel(dir + "/res/BLENDER/GUI/gui.dae", {{{-5, -3, -5}, {5, 3, -1}}});
         uitest::writeGrey(dir + "/res/BLENDER/GUI/backgroundMenu.png", MenuGrey);
+        uitest::writeGrey(dir + "/res/BLENDER/GUI/backgroundMenuTouch.png", MenuGrey);
         uitest::writeOverlayShader(dir + "/shader/textureShader");
         uitest::display().window.cancelClose();
         while (glGetError() != GL_NO_ERROR) {  // left by earlier tests; the menu would report it

@@ -87,10 +87,11 @@ def is_failure(entry):
 
 class Browser:
     def __init__(self, page_dir, width=1300, height=1000, missing=(), broken=(), allow_errors=False,
-                 sound_needs_gesture=False, flags=()):
+                 sound_needs_gesture=False, flags=(), phone=None):
         """`allow_errors`: a page expected to fail (a missing file) logs its failed request as an error.
         `sound_needs_gesture`: audio waits for the first gesture on the page, the default policy of desktop Chrome.
-        `flags`: Chromium's command-line flags besides the shared ones."""
+        `flags`: Chromium's command-line flags besides the shared ones.
+        `phone`: (width, height, pixel ratio) of an emulated phone, touch and mobile on; None for a desktop."""
         self.page_dir = page_dir
         self.size = (width, height)
         self.sent = {}
@@ -108,6 +109,7 @@ class Browser:
         self.failed = None
         self.driver = None
         self.profile = None
+        self.phone = phone
 
     def __enter__(self):
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
@@ -117,6 +119,10 @@ class Browser:
         for flag in self.flags + ["--window-size=%d,%d" % self.size, "--user-data-dir=" + self.profile.name]:
             options.add_argument(flag)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        if self.phone:
+            width, height, ratio = self.phone
+            options.add_experimental_option("mobileEmulation", {"deviceMetrics": {
+                "width": width, "height": height, "pixelRatio": ratio, "touch": True, "mobile": True}})
         self.driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
         return self
 
@@ -199,6 +205,12 @@ class Browser:
     def press(self, key, hold_s=0.3):
         """Holds `key` (a selenium Keys value or a character) on the focused element across several frames."""
         ActionChains(self.driver).key_down(key).pause(hold_s).key_up(key).perform()
+
+    def touch(self, kind, points=()):
+        """One touch event through the DevTools protocol: kind is touchStart, touchMove, touchEnd or touchCancel;
+        points are (x, y, finger) in CSS pixels, every finger still down (none ends them all)."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": kind, "touchPoints": [{"x": x, "y": y, "id": finger} for x, y, finger in points]})
 
     def canvas_png(self):
         return self.driver.find_element("id", "canvas").screenshot_as_png

@@ -198,7 +198,8 @@ Image gameWonTexture(TextRenderer& text) {
     return img;
 }
 
-Image menuBackground(TextRenderer& text) {
+/// The menu's card; `call` is what it asks of the player ("Press Enter to start", or a tap on a touch screen).
+Image menuBackground(TextRenderer& text, const char* call) {
     const int w = 1000, h = 700;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
@@ -223,7 +224,7 @@ Image menuBackground(TextRenderer& text) {
     }
     text.drawOutlined(img, "Tonalwayfarer", w / 2.0f, 250, 110, rgb(255, 214, 90), rgb(40, 10, 40), 6, 1);
     text.draw(img, "a journey through a rock concert and a classical hall", w / 2.0f, 310, 26, rgb(230, 220, 255), 1);
-    text.drawOutlined(img, "Press Enter to start", w / 2.0f, 640, 44, rgb(255, 236, 170), rgb(30, 10, 40), 3, 1);
+    text.drawOutlined(img, call, w / 2.0f, 640, 44, rgb(255, 236, 170), rgb(30, 10, 40), 3, 1);
     return img;
 }
 }  // namespace
@@ -246,7 +247,8 @@ void generateOverlays(Output& out) {
     MeshBuilder gui;
     overlayQuad(gui, -10, -7, 10, 7, IconZ);
     out.model("BLENDER/GUI/gui.dae", {&gui});
-    out.png("BLENDER/GUI/backgroundMenu.png", menuBackground(text));
+    out.png("BLENDER/GUI/backgroundMenu.png", menuBackground(text, "Press Enter to start"));
+    out.png("BLENDER/GUI/backgroundMenuTouch.png", menuBackground(text, "Tap to start"));
 
     const float iconSize = 1.4f, top = 6.5f;
     writeIcon(out, "BLENDER/Gameinformation/itemRock.dae", "BLENDER/Gameinformation/itemRockSilhouette.dae", -9.5f,

@@ -1,0 +1,7 @@
+#include "platform/PageSeam.h"
+
+// A desktop window runs in no page.
+void PageSeam::showScreen(const char* /*screen*/) {}
+bool PageSeam::testing() { return false; }
+void PageSeam::report(const PageReport& /*report*/) {}
+bool PageSeam::takeWinRequest() { return false; }

@@ -1,0 +1,25 @@
+#pragma once
+// What the game tells the page it runs in, and what a test's page asks of it. A desktop window has no page: it
+// hears nothing and asks nothing.
+
+/// What a test reads of the game each frame.
+struct PageReport {
+    float x = 0.0f, y = 0.0f, z = 0.0f;  ///< the active vehicle's position
+    int notes = 0;                       ///< good notes collected in this room
+    long long worldSteps = 0;            ///< fixed world steps since start
+    int stage = 0;                       ///< 0 the rock room, 1 the classical room
+    bool won = false;
+};
+
+class PageSeam {
+public:
+    /// The screen the player sees ("loading", "menu", "play", "help", "paused", "won"), told when it changes:
+    /// the page shows the controls that screen needs.
+    static void showScreen(const char* screen);
+    /// True when the page was opened for a test (its address asks for it); never for a player's page.
+    static bool testing();
+    /// Hands a test's page this frame's report.
+    static void report(const PageReport& report);
+    /// A test's page asked to go straight to the game-won screen; true once per request.
+    static bool takeWinRequest();
+};

@@ -1,0 +1,35 @@
+#include "platform/PageSeam.h"
+
+#include <emscripten.h>
+
+// The page's side is packaging/web/page.js: Module.tonalScreen hears the screen, and on a page opened with ?test
+// Module.tonalTest holds the report and the win request.
+
+bool PageSeam::testing() { return EM_ASM_INT({ return Module['tonalTest'] ? 1 : 0; }) == 1; }
+
+void PageSeam::showScreen(const char* screen) {
+    EM_ASM({ if (Module['tonalScreen']) Module['tonalScreen'](UTF8ToString($0)); }, screen);
+}
+
+EM_JS(void, tonal_report_to_test, (float x, float y, float z, int notes, double steps, int stage, int won), {
+    var seam = Module['tonalTest'];
+    if (!seam) return;
+    seam.position = [x, y, z];
+    seam.notes = notes;
+    seam.worldSteps = steps;
+    seam.stage = stage;
+    seam.won = won != 0;
+});
+
+void PageSeam::report(const PageReport& r) {
+    tonal_report_to_test(r.x, r.y, r.z, r.notes, static_cast<double>(r.worldSteps), r.stage, r.won ? 1 : 0);
+}
+
+bool PageSeam::takeWinRequest() {
+    return EM_ASM_INT({
+               var seam = Module['tonalTest'];
+               if (!seam || !seam.winRequested) return 0;
+               seam.winRequested = false;
+               return 1;
+           }) == 1;
+}

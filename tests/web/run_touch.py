@@ -1,0 +1,191 @@
+#!/usr/bin/python3
+"""The game on a phone: touch controls over the page, every screen by tap, and a page that never scrolls or zooms.
+
+Usage: /usr/bin/python3 tests/web/run_touch.py PAGE_DIR SHOT.png [--expect-fail]
+Chromium emulates a phone held sideways (844 x 390 CSS pixels, touch and mobile on, at a pixel ratio of 1 so that
+the software renderer keeps up) and the touches go through the DevTools protocol. The page is opened with ?test,
+whose seam (tonalwayfarerPage.test) tells the vehicle's position, the notes and the world's steps: every hold
+lasts a number of world steps, never seconds. Checked: a tap starts the game and closes the help; the stick held
+forward drives (position and picture change); stick and jump held together both act; a finger slid off jump lets
+it go; touchcancel lets everything go; the pause button pauses and a tap resumes; the page turned upright waits
+under "Turn your device" and goes on when turned back; a tap plays again from the won screen (reached through the
+seam); a key press hides the controls and the next touch brings them back; scrollY stays 0 and the visual
+viewport's scale 1 throughout, a double tap and a pinch included. A desktop profile without touch shows no
+control. SHOT.png is the page after the drive, as the phone shows it.
+"""
+import sys
+
+from browser import Browser, fraction_changed, picture_stats, main_of
+
+MENU_LIMIT_S = 180
+PLAY_LIMIT_S = 180
+WIDTH, HEIGHT = 844, 390
+# A second of the world: enough driving to move the vehicle clearly at any frame rate.
+DRIVE_STEPS = 90
+# The page's controls, by their centres in CSS pixels (packaging/web/index.html).
+STICK = (24 + 66, HEIGHT - 24 - 66)
+STICK_RADIUS = 66
+JUMP = (WIDTH - 28 - 40, HEIGHT - 40 - 40)
+PAUSE = (WIDTH - 16 - 26, int(HEIGHT * 0.38) + 26)
+PICTURE = (WIDTH // 2, HEIGHT // 3)
+
+
+def distance(a, b):
+    return sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
+
+
+def run(page_dir, shot):
+    lines = []
+    passed = True
+
+    def check(ok, text):
+        nonlocal passed
+        lines.append(("check: " if ok else "FAILED: ") + text)
+        passed = passed and ok
+
+    # A desktop without touch: no control shows.
+    with Browser(page_dir, width=1000, height=700) as desk:
+        desk.open("index.html?test")
+        if not desk.wait_for_menu(MENU_LIMIT_S):
+            return False, desk.lines
+        check(desk.script("return document.getElementById('touch').hidden;"), "a desktop without touch shows no control")
+
+    with Browser(page_dir, phone=(WIDTH, HEIGHT, 1)) as page:
+        page.open("index.html?test")
+        if not page.wait_for_menu(MENU_LIMIT_S):
+            return False, lines + page.lines
+
+        def seam(field):
+            return page.script("return tonalwayfarerPage.test[arguments[0]];", field)
+
+        def screen():
+            return page.page("screen")
+
+        def steps_on(count, what):
+            start = seam("worldSteps")
+            return page.wait_for(lambda: seam("worldSteps") >= start + count, PLAY_LIMIT_S, what)
+
+        def frames_on(count, what):
+            start = page.iterations()
+            return page.wait_for(lambda: page.iterations() >= start + count, PLAY_LIMIT_S, what)
+
+        def tap(at):
+            page.touch("touchStart", [(at[0], at[1], 1)])
+            page.touch("touchEnd")
+
+        def untouched():
+            return page.script("return [window.scrollY, window.visualViewport ? visualViewport.scale : 1];")
+
+        def held(action):
+            return page.script("return !!tonalwayfarerPage.touch.held[arguments[0]];", action)
+
+        check(page.script("return !document.getElementById('touch').hidden;"), "a phone shows the controls")
+        tap(PICTURE)
+        check(page.wait_for(lambda: screen() in ("help", "play"), PLAY_LIMIT_S, "play"), "a tap starts the game")
+        if screen() == "help":
+            tap(PICTURE)
+            check(page.wait_for(lambda: screen() == "play", PLAY_LIMIT_S, "the help closed"), "a tap closes the help")
+        if not steps_on(120, "the vehicle landing"):
+            return False, lines + page.lines
+        sizes = page.script("""return Array.from(document.querySelectorAll('#touch [data-action]')).map(function (e) {
+            return [e.dataset.action, e.getAttribute('aria-label') || '', e.offsetWidth, e.offsetHeight]; });""")
+        check(sorted(s[0] for s in sizes) == ["help", "jump", "pause", "stick", "switch"] and
+              all(s[1] and s[2] >= 48 and s[3] >= 48 for s in sizes),
+              "five labelled controls, each at least 48 CSS pixels: %s" % sizes)
+
+
+        before_png = picture_stats(page.canvas_png())[1]
+        start = seam("position")
+        page.touch("touchStart", [(STICK[0], STICK[1], 1)])
+        page.touch("touchMove", [(STICK[0], STICK[1] - STICK_RADIUS, 1)])
+        ok = steps_on(DRIVE_STEPS, "driving")
+        page.touch("touchEnd")
+        if not ok or not frames_on(3, "frames after the drive"):
+            return False, lines + page.lines
+        png = page.canvas_png()
+        with open(shot, "wb") as out:
+            out.write(png)
+        moved = distance(start, seam("position"))
+        changed = fraction_changed(before_png, picture_stats(png)[1])
+        check(moved > 0.2 and changed > 0.1,
+              "the stick forward moved the vehicle %.2f and changed %.0f%% of the picture" % (moved, 100 * changed))
+
+        # Two fingers: the stick turned and jump, together.
+        start = seam("position")
+        page.touch("touchStart", [(STICK[0], STICK[1], 1)])
+        page.touch("touchMove", [(STICK[0] - STICK_RADIUS, STICK[1] - STICK_RADIUS, 1)])
+        page.touch("touchStart", [(STICK[0] - STICK_RADIUS, STICK[1] - STICK_RADIUS, 1), (JUMP[0], JUMP[1], 2)])
+        highest = start[1]
+        target = seam("worldSteps") + DRIVE_STEPS
+        while seam("worldSteps") < target:
+            if not frames_on(1, "frames with two fingers"):
+                return False, lines + page.lines
+            highest = max(highest, seam("position")[1])
+        jump_held = held("jump")
+        # The jump finger slides off its button: it lets go while the stick stays.
+        page.touch("touchMove", [(STICK[0] - STICK_RADIUS, STICK[1] - STICK_RADIUS, 1), (WIDTH // 2, HEIGHT // 2, 2)])
+        slid_off = not held("jump")
+        stick = page.script("return tonalwayfarerPage.touch.stick;")
+        page.touch("touchCancel")
+        cancelled = page.script("return tonalwayfarerPage.touch.stick;") == [0, 0]
+        moved = distance(start, seam("position"))
+        check(jump_held and highest > start[1] + 0.3 and moved > 0.3,
+              "stick and jump together: moved %.2f, rose %.2f" % (moved, highest - start[1]))
+        check(slid_off and stick != [0, 0], "a finger slid off jump lets it go, the stick still held")
+        check(cancelled, "touchcancel lets every control go")
+
+        # Pause by its button, resume by a tap.
+        tap(PAUSE)
+        check(page.wait_for(lambda: screen() == "paused", PLAY_LIMIT_S, "the pause"), "the pause button pauses")
+        frozen = seam("worldSteps")
+        page.settle(1.0)
+        check(seam("worldSteps") == frozen, "nothing steps while paused")
+        tap(PICTURE)
+        check(page.wait_for(lambda: screen() == "play", PLAY_LIMIT_S, "play again"), "a tap resumes")
+
+        # Turned upright: the run waits under the turn message, and goes on when turned back.
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": HEIGHT, "height": WIDTH, "deviceScaleFactor": 1, "mobile": True,
+            "screenOrientation": {"type": "portraitPrimary", "angle": 0}})
+        upright = page.wait_for(lambda: screen() == "paused", PLAY_LIMIT_S, "the upright pause")
+        cover = page.script("return !document.getElementById('turn').hidden && "
+                            "document.getElementById('turn').textContent;") or ""
+        check(upright and "Turn your device" in cover, "upright, the game waits under \"Turn your device\"")
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": WIDTH, "height": HEIGHT, "deviceScaleFactor": 1, "mobile": True,
+            "screenOrientation": {"type": "landscapePrimary", "angle": 90}})
+        check(page.wait_for(lambda: screen() == "play", PLAY_LIMIT_S, "play after turning back"),
+              "turned back, the run goes on")
+
+        # A double tap and a pinch on the picture: no zoom, no scroll.
+        tap(PICTURE)
+        tap(PICTURE)
+        page.touch("touchStart", [(400, 200, 1), (440, 200, 2)])
+        for spread in range(1, 8):
+            page.touch("touchMove", [(400 - 20 * spread, 200, 1), (440 + 20 * spread, 200, 2)])
+        page.touch("touchEnd")
+        page.settle(0.5)
+        check(untouched() == [0, 1], "no scroll or zoom after a double tap and a pinch: %s" % untouched())
+
+        # The won screen through the seam, then a tap plays again.
+        page.script("tonalwayfarerPage.test.win();")
+        check(page.wait_for(lambda: screen() == "won", PLAY_LIMIT_S, "the won screen"), "the seam reaches the win")
+        frames_on(2, "won frames")
+        tap(PICTURE)
+        check(page.wait_for(lambda: screen() in ("play", "help") and not seam("won"), PLAY_LIMIT_S, "a new run"),
+              "a tap plays again")
+
+        # A key hides the controls; the next touch brings them back.
+        page.script("window.dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyW', key: 'w'}));")
+        hidden = page.script("return document.getElementById('touch').hidden;")
+        tap(PICTURE)
+        back = not page.script("return document.getElementById('touch').hidden;")
+        check(hidden and back, "a key hides the controls and the next touch brings them back")
+        check(untouched() == [0, 1], "the page never scrolled or zoomed: %s" % untouched())
+        if not page.settle():
+            return False, lines + page.lines
+        return passed, lines + page.lines
+
+
+if __name__ == "__main__":
+    sys.exit(main_of("touch", run, __doc__))
