@@ -157,6 +157,7 @@
     touchRoot.hidden = !touch.present || touch.away || (page.state !== 'starting' && page.state !== 'playing');
     touch.portrait = touch.present && !!portraitQuery && portraitQuery.matches && page.state === 'playing';
     turnCover.hidden = !touch.portrait;
+    document.body.classList.toggle('touch', touch.present && !touch.away);
   }
 
   function controlOf(element) {
@@ -294,6 +295,7 @@
   /// The game tells which screen shows; the controls that screen has no use for go.
   function tonalScreen(screen) {
     touchRoot.dataset.screen = screen;
+    document.body.dataset.screen = screen;
     page.screen = screen;
     if (screen !== 'play' && screen !== 'help') releaseAll();
   }

@@ -44,6 +44,8 @@ constexpr float NoteBurstSeconds = 0.2f;
 /// title draw.
 constexpr float PausedLineY = 0.87f;
 constexpr float PausedLineScale = 1.6f;
+/// No line of text is drawn smaller than this many of the page's layout pixels (a phone's CSS pixels).
+constexpr float MinLineLayoutPixels = 12.0f;
 
 }  // namespace
 
@@ -95,6 +97,7 @@ void Game::reportToTestPage() {
     report.worldSteps = state.worldSteps;
     report.stage = information->stage;
     report.won = state.gameWon;
+    report.lineLayoutPixels = state.overlayScale * OnScreenText::LineHeight / display->window.drawnPerLayoutPixel();
     PageSeam::report(report);
 }
 
@@ -134,6 +137,9 @@ void Game::followDrawableSize() {
     camera->aspectRatio = static_cast<float>(width) / static_cast<float>(height);
     state.overlayScale = std::min(static_cast<float>(width) / static_cast<float>(openedWidth),
                                   static_cast<float>(height) / static_cast<float>(openedHeight));
+    // On a small page (a phone held sideways) the lines keep a readable size on the page itself.
+    state.overlayScale = std::max(state.overlayScale,
+                                  MinLineLayoutPixels * display->window.drawnPerLayoutPixel() / OnScreenText::LineHeight);
     // The frame sets the viewport itself; the menu's passes draw into the one this leaves.
     glViewport(0, 0, width, height);
 }

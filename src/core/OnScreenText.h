@@ -12,6 +12,9 @@
 
 class OnScreenText {
 public:
+    /// A line's height in drawn pixels at an overlay scale of 1 (its glyphs are set at twice that, half a screen
+    /// pixel each).
+    static constexpr float LineHeight = 25.0f;
     static constexpr const char* FontPath = "./res/SHOWG.ttf";
 
     /// 0 on success; on failure prints the message, releases what was made and returns main's status 1.

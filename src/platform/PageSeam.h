@@ -9,6 +9,7 @@ struct PageReport {
     long long worldSteps = 0;            ///< fixed world steps since start
     int stage = 0;                       ///< 0 the rock room, 1 the classical room
     bool won = false;
+    float lineLayoutPixels = 0.0f;       ///< the smallest text line's height in the page's layout pixels
 };
 
 class PageSeam {

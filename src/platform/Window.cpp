@@ -98,6 +98,8 @@ bool Window::takeRedrawRequest() {
 
 void Window::drawableSize(int* width, int* height) const { glfwGetFramebufferSize(handle, width, height); }
 
+float Window::drawnPerLayoutPixel() const { return 1.0f; }
+
 Window* Window::current() { return opened; }
 
 void Window::errorCallback(int /*error*/, const char* description) { std::fputs(description, stderr); }

@@ -39,6 +39,9 @@ public:
     bool takeRedrawRequest();
     /// The size in pixels of what the context draws into.
     void drawableSize(int* width, int* height) const;
+    /// Drawn pixels per pixel of the page's layout (a browser's CSS pixel); 1 for a desktop window, whose pixels
+    /// are the screen's.
+    float drawnPerLayoutPixel() const;
 
     /// The window library's handle, for what lives in this layer (the mouse, tests of the layer itself).
     GLFWwindow* nativeHandle() const { return handle; }

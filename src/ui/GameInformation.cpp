@@ -1,5 +1,6 @@
 #include "ui/GameInformation.h"
 
+#include "base/FrameInput.h"
 #include "base/GameState.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
@@ -29,6 +30,7 @@ GameInformation::~GameInformation() {
     delete whiteTransparentShader;
     delete textureShader;
     delete gameWonTexture;
+    delete helpTouchTexture;
     delete helpTexture;
     for (int n = HighestDigit; n >= 0; --n) delete digitTextures[n];
     delete classicItemTexture;
@@ -50,6 +52,7 @@ void GameInformation::loadResources() {
     classicItemTexture = new Texture(Folder + "cello.jpg", false, 0);
     for (int n = 0; n <= HighestDigit; ++n) digitTextures[n] = new Texture(Folder + std::to_string(n) + ".png", false, 0);
     helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
+    helpTouchTexture = new Texture(Folder + "helpTouchTexture.png", false, 0);
     gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
     textureShader = new Shader("./shader/textureShader");
     whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
@@ -116,6 +119,10 @@ void GameInformation::drawFullScreen(Texture* texture, Camera& camera) {
     camera.leaveOverlay(positionBefore);
 }
 
-void GameInformation::drawHelpScreen(Camera& camera) { drawFullScreen(helpTexture, camera); }
+void GameInformation::drawHelpScreen(Camera& camera) {
+    // A touch screen has its own help: the controls on screen, in larger type.
+    const bool touch = FrameInput::current().touchPresent() && helpTouchTexture && helpTouchTexture->id != 0;
+    drawFullScreen(touch ? helpTouchTexture : helpTexture, camera);
+}
 
 void GameInformation::drawGameWonScreen(Camera& camera) { drawFullScreen(gameWonTexture, camera); }

@@ -37,6 +37,7 @@ public:
     static constexpr int HighestDigit = 10;
     Texture* digitTextures[HighestDigit + 1] = {};  ///< owned
     Texture* helpTexture = nullptr;  ///< owned
+    Texture* helpTouchTexture = nullptr;  ///< owned: the help of a touch screen
     Texture* gameWonTexture = nullptr;  ///< owned
     Shader* textureShader = nullptr;  ///< owned
     Shader* whiteTransparentShader = nullptr;  ///< owned

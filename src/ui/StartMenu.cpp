@@ -16,11 +16,13 @@ StartMenu::StartMenu() {
     mesh = new Mesh("./res/BLENDER/GUI/gui.dae");
     texture = new Texture("./res/BLENDER/GUI/backgroundMenu.png", false, 0);
     touchTexture = new Texture("./res/BLENDER/GUI/backgroundMenuTouch.png", false, 0);
+    fillTexture = new Texture("./res/BLENDER/GUI/backgroundMenuFill.png", false, 0);
     shader = new Shader("./shader/textureShader");
 }
 
 StartMenu::~StartMenu() {
     delete shader;
+    delete fillTexture;
     delete touchTexture;
     delete texture;
     delete mesh;
@@ -36,6 +38,18 @@ StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
 
     Transform transform(glm::vec3(0.0f), glm::vec3(1.0f));
     const glm::vec3 positionBefore = camera.enterOverlay();
+    // Where the screen is wider (or taller) than the card, the card's own edge colours, stretched, fill the rest.
+    if (fillTexture->id != 0) {
+        const glm::vec2 half = camera.overlayHalfExtents();
+        const btVector3 size = mesh->size();
+        if (size.x() > 0.0f && size.y() > 0.0f) {
+            Transform fill(glm::vec3(0.0f), glm::vec3(2.0f * half.x / size.x(), 2.0f * half.y / size.y(), 1.0f));
+            shader->useWith(fillTexture->id);
+            shader->updateOverlay(fill, camera, 1.0f);
+            mesh->draw();
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    }
     // A touch screen asks for a tap instead of Enter.
     const bool touch = FrameInput::current().touchPresent() && touchTexture->id != 0;
     shader->useWith(touch ? touchTexture->id : texture->id);

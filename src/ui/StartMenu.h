@@ -24,5 +24,6 @@ public:
     Mesh* mesh = nullptr;        ///< owned
     Texture* texture = nullptr;  ///< owned
     Texture* touchTexture = nullptr;  ///< owned: the same card asking for a tap
+    Texture* fillTexture = nullptr;   ///< owned: the card's edge colours, stretched over the rest of the screen
     Shader* shader = nullptr;    ///< owned
 };

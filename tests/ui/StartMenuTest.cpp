@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int MenuGrey = 200;
-constexpr int ClearGrey = 120;  // 0.47 of 255
+constexpr int FillGrey = 90;
 
 struct Pass {
     std::array<int, 4> centre;
@@ -59,6 +59,7 @@ protected:
         testsupport::writeBoxModel(dir + "/res/BLENDER/GUI/gui.dae", {{{-5, -3, -5}, {5, 3, -1}}});
         uitest::writeGrey(dir + "/res/BLENDER/GUI/backgroundMenu.png", MenuGrey);
         uitest::writeGrey(dir + "/res/BLENDER/GUI/backgroundMenuTouch.png", MenuGrey);
+        uitest::writeGrey(dir + "/res/BLENDER/GUI/backgroundMenuFill.png", FillGrey);
         uitest::writeOverlayShader(dir + "/shader/textureShader");
         uitest::display().window.cancelClose();
         while (glGetError() != GL_NO_ERROR) {  // left by earlier tests; the menu would report it
@@ -110,7 +111,7 @@ TEST_F(StartMenuTest, EnterStartsTheGameAfterEveryPassWasDrawnFromTheOrigin) {
         ASSERT_EQ(probeState.passes.size(), 3u);
         for (const Pass& pass : probeState.passes) {
             EXPECT_EQ(pass.centre[0], MenuGrey) << "every pass draws the menu model, the one that starts too";
-            EXPECT_EQ(pass.corner[0], ClearGrey) << "around it the grey background";
+            EXPECT_EQ(pass.corner[0], FillGrey) << "around it the card's edge, stretched to the screen's edges";
             EXPECT_EQ(pass.cameraAfter, before) << "the camera is back after each pass";
         }
         EXPECT_EQ(camera.position(), before);

@@ -11,7 +11,9 @@ it go; touchcancel lets everything go; the pause button pauses and a tap resumes
 under "Turn your device" and goes on when turned back; a tap plays again from the won screen (reached through the
 seam); a key press hides the controls and the next touch brings them back; scrollY stays 0 and the visual
 viewport's scale 1 throughout, a double tap and a pinch included. A desktop profile without touch shows no
-control. SHOT.png is the page after the drive, as the phone shows it.
+control. At a pixel ratio of 3: a line of text is at least 12 CSS pixels high, no control covers the item cards or
+the run clock, and a browser without full screen hides the button while the page still fills the screen.
+SHOT.png is the page in play at a ratio of 3, as the phone shows it.
 """
 import sys
 
@@ -20,18 +22,20 @@ from browser import Browser, fraction_changed, picture_stats, main_of
 MENU_LIMIT_S = 180
 PLAY_LIMIT_S = 180
 WIDTH, HEIGHT = 844, 390
-# A second of the world: enough driving to move the vehicle clearly at any frame rate.
-DRIVE_STEPS = 90
+# Three quarters of a second of the world: enough driving to move the vehicle clearly at any frame rate, and too
+# little to leave the course.
+DRIVE_STEPS = 45
 # The page's controls, by their centres in CSS pixels (packaging/web/index.html).
 STICK = (24 + 66, HEIGHT - 24 - 66)
 STICK_RADIUS = 66
 JUMP = (WIDTH - 28 - 40, HEIGHT - 40 - 40)
-PAUSE = (WIDTH - 16 - 26, int(HEIGHT * 0.38) + 26)
+PAUSE = (WIDTH - 12 - 26, int(HEIGHT * 0.24) + 26)
 PICTURE = (WIDTH // 2, HEIGHT // 3)
 
 
 def distance(a, b):
-    return sum((x - y) ** 2 for x, y in zip(a, b)) ** 0.5
+    """How far apart two positions are over the floor (x and z; y is up)."""
+    return ((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5
 
 
 def run(page_dir, shot):
@@ -80,6 +84,17 @@ def run(page_dir, shot):
             return page.script("return !!tonalwayfarerPage.touch.held[arguments[0]];", action)
 
         check(page.script("return !document.getElementById('touch').hidden;"), "a phone shows the controls")
+        # The full-screen button, by tap, where the browser offers full screen.
+        box = page.script("var b = document.getElementById('fullscreen').getBoundingClientRect();"
+                          "return [b.left + b.width / 2, b.top + b.height / 2, b.width];")
+        if box[2] > 0:
+            tap(box)
+            full = page.wait_for(lambda: page.script("return !!document.fullscreenElement;"), 30, "full screen")
+            check(full and page.page("screen") == "menu", "a tap on the full-screen button fills the screen")
+            page.script("document.exitFullscreen();")
+            page.wait_for(lambda: page.script("return !document.fullscreenElement;"), 30, "leaving full screen")
+        else:
+            check(False, "the full-screen button shows where full screen is offered")
         tap(PICTURE)
         check(page.wait_for(lambda: screen() in ("help", "play"), PLAY_LIMIT_S, "play"), "a tap starts the game")
         if screen() == "help":
@@ -103,8 +118,6 @@ def run(page_dir, shot):
         if not ok or not frames_on(3, "frames after the drive"):
             return False, lines + page.lines
         png = page.canvas_png()
-        with open(shot, "wb") as out:
-            out.write(png)
         moved = distance(start, seam("position"))
         changed = fraction_changed(before_png, picture_stats(png)[1])
         check(moved > 0.2 and changed > 0.1,
@@ -116,7 +129,7 @@ def run(page_dir, shot):
         page.touch("touchMove", [(STICK[0] - STICK_RADIUS, STICK[1] - STICK_RADIUS, 1)])
         page.touch("touchStart", [(STICK[0] - STICK_RADIUS, STICK[1] - STICK_RADIUS, 1), (JUMP[0], JUMP[1], 2)])
         highest = start[1]
-        target = seam("worldSteps") + DRIVE_STEPS
+        target = seam("worldSteps") + 30
         while seam("worldSteps") < target:
             if not frames_on(1, "frames with two fingers"):
                 return False, lines + page.lines
@@ -129,7 +142,8 @@ def run(page_dir, shot):
         page.touch("touchCancel")
         cancelled = page.script("return tonalwayfarerPage.touch.stick;") == [0, 0]
         moved = distance(start, seam("position"))
-        check(jump_held and highest > start[1] + 0.3 and moved > 0.3,
+        # A jump lifts the vehicle well under the height a respawn would drop it from.
+        check(jump_held and start[1] + 0.3 < highest < start[1] + 3 and moved > 0.1,
               "stick and jump together: moved %.2f, rose %.2f" % (moved, highest - start[1]))
         check(slid_off and stick != [0, 0], "a finger slid off jump lets it go, the stick still held")
         check(cancelled, "touchcancel lets every control go")
@@ -182,6 +196,48 @@ def run(page_dir, shot):
         back = not page.script("return document.getElementById('touch').hidden;")
         check(hidden and back, "a key hides the controls and the next touch brings them back")
         check(untouched() == [0, 1], "the page never scrolled or zoomed: %s" % untouched())
+        if not page.settle():
+            return False, lines + page.lines
+        lines += page.lines
+
+    # At the phone's own pixel ratio, with a browser that offers no full screen: the layout.
+    with Browser(page_dir, phone=(WIDTH, HEIGHT, 3)) as page:
+        page.before_page_scripts("['fullscreenEnabled', 'webkitFullscreenEnabled'].forEach(function (name) {"
+                                 "Object.defineProperty(Document.prototype, name, {get: function () { return false; }});"
+                                 "});")
+        page.open("index.html?test")
+        if not page.wait_for_menu(MENU_LIMIT_S):
+            return False, lines + page.lines
+        fills = page.script("var c = document.getElementById('canvas').getBoundingClientRect();"
+                            "return [document.getElementById('fullscreen').hidden, c.width, c.height];")
+        check(fills == [True, WIDTH, HEIGHT], "without full screen the button is hidden and the page fills the "
+              "screen: %s" % fills)
+        page.touch("touchStart", [(PICTURE[0], PICTURE[1], 1)])
+        page.touch("touchEnd")
+        if not page.wait_for(lambda: page.page("screen") in ("help", "play"), PLAY_LIMIT_S, "play at ratio 3"):
+            return False, lines + page.lines
+        if page.page("screen") == "help":
+            page.touch("touchStart", [(PICTURE[0], PICTURE[1], 1)])
+            page.touch("touchEnd")
+            if not page.wait_for(lambda: page.page("screen") == "play", PLAY_LIMIT_S, "the help closed at ratio 3"):
+                return False, lines + page.lines
+        with open(shot, "wb") as out:
+            out.write(page.driver.get_screenshot_as_png())
+        page.wait_for(lambda: page.script("return tonalwayfarerPage.test.lineLayoutPixels;") > 0, PLAY_LIMIT_S,
+                      "a report")
+        line = page.script("return tonalwayfarerPage.test.lineLayoutPixels;")
+        drawn = page.page("drawnSize")
+        check(line >= 12, "at a pixel ratio of 3 (%d x %d drawn) a line of text is %.1f CSS pixels high"
+              % (drawn[0], drawn[1], line))
+        # The controls keep clear of the item cards and the note counter (top left) and the run clock (top right).
+        rects = page.script("""return Array.from(document.querySelectorAll('#touch [data-action]')).map(function (e) {
+            var b = e.getBoundingClientRect(); return [e.dataset.action, b.left, b.top, b.right, b.bottom]; });""")
+        cards, clock = (0, 0, WIDTH * 0.3, HEIGHT * 0.2), (WIDTH * 0.8, 0, WIDTH, HEIGHT * 0.12)
+
+        def overlaps(r, area):
+            return r[1] < area[2] and r[3] > area[0] and r[2] < area[3] and r[4] > area[1]
+        check(not any(overlaps(r, cards) or overlaps(r, clock) for r in rects),
+              "no control over the cards or the clock: %s" % rects)
         if not page.settle():
             return False, lines + page.lines
         return passed, lines + page.lines

@@ -174,6 +174,32 @@ Image helpTexture(TextRenderer& text) {
     return img;
 }
 
+/// The help on a touch screen: the controls on screen, in type large enough for a phone held sideways (a grid
+/// unit is about half a CSS pixel there, so nothing is set below 32).
+Image helpTouchTexture(TextRenderer& text) {
+    const PanelGrid g;
+    Image img(PanelWidth, PanelHeight);
+    roundedPanel(img, glm::vec4(0.06f, 0.05f, 0.12f, 0.9f), g.y(36));
+    glm::vec4 gold = rgb(255, 206, 84), white = rgb(240, 240, 250), soft = rgb(180, 180, 210);
+    text.draw(img, "Tonalwayfarer \u2013 touch controls", g.x(512), g.y(96), g.size(48), gold, 1);
+    text.draw(img, "Collect ten golden notes, avoid the red ones,", g.x(512), g.y(160), g.size(34), soft, 1);
+    text.draw(img, "then reach the plectrum, then the cello.", g.x(512), g.y(204), g.size(34), soft, 1);
+    struct Row {
+        const char* control;
+        const char* action;
+    };
+    const Row rows[] = {{"Stick", "drive, brake and turn"}, {"Jump", "jump"},
+                        {"Switch", "character / droid"}, {"II", "pause; a tap plays on"},
+                        {"?", "show / hide this help"}};
+    for (int i = 0; i < 5; ++i) {
+        float y = 290 + i * 62.0f;
+        text.draw(img, rows[i].control, g.x(400), g.y(y), g.size(40), gold, 2);
+        text.draw(img, rows[i].action, g.x(430), g.y(y), g.size(38), white, 0);
+    }
+    text.draw(img, "Tap the picture to close this panel", g.x(512), g.y(650), g.size(38), soft, 1);
+    return img;
+}
+
 Image gameWonTexture(TextRenderer& text) {
     const PanelGrid g;
     Image img(PanelWidth, PanelHeight);
@@ -199,17 +225,31 @@ Image gameWonTexture(TextRenderer& text) {
 }
 
 /// The menu's card; `call` is what it asks of the player ("Press Enter to start", or a tap on a touch screen).
+constexpr int MenuWidth = 1000, MenuHeight = 700;
+
+/// The menu card's background at one pixel: a dusk gradient with a glow behind the title.
+glm::vec4 menuGradient(int x, int y) {
+    const int w = MenuWidth, h = MenuHeight;
+    float t = y / float(h);
+    glm::vec4 c = mixColour(rgb(20, 14, 60), rgb(120, 30, 90), t);
+    float glow = std::exp(-std::pow((x - w * 0.5f) / 420.0f, 2.0f) - std::pow((y - h * 0.38f) / 220.0f, 2.0f));
+    c += glm::vec4(0.35f, 0.2f, 0.3f, 0) * glow;
+    return glm::vec4(glm::vec3(c), 1);
+}
+
+/// The card's left edge, a few pixels wide: stretched behind the card, it fills a screen wider than the card.
+Image menuFill() {
+    Image img(4, MenuHeight);
+    for (int y = 0; y < MenuHeight; ++y)
+        for (int x = 0; x < 4; ++x) img.at(x, y) = menuGradient(0, y);
+    return img;
+}
+
 Image menuBackground(TextRenderer& text, const char* call) {
-    const int w = 1000, h = 700;
+    const int w = MenuWidth, h = MenuHeight;
     Image img(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float t = y / float(h);
-            glm::vec4 c = mixColour(rgb(20, 14, 60), rgb(120, 30, 90), t);
-            float glow = std::exp(-std::pow((x - w * 0.5f) / 420.0f, 2.0f) - std::pow((y - h * 0.38f) / 220.0f, 2.0f));
-            c += glm::vec4(0.35f, 0.2f, 0.3f, 0) * glow;
-            img.at(x, y) = glm::vec4(glm::vec3(c), 1);
-        }
+        for (int x = 0; x < w; ++x) img.at(x, y) = menuGradient(x, y);
     // A staff sweeping across the card with notes riding on it.
     auto staffY = [&](float x, int line) { return 470 + 60 * std::sin(x / w * 2 * Pi * 0.9f + 0.6f) + line * 14.0f; };
     for (int line = 0; line < 5; ++line)
@@ -249,6 +289,7 @@ void generateOverlays(Output& out) {
     out.model("BLENDER/GUI/gui.dae", {&gui});
     out.png("BLENDER/GUI/backgroundMenu.png", menuBackground(text, "Press Enter to start"));
     out.png("BLENDER/GUI/backgroundMenuTouch.png", menuBackground(text, "Tap to start"));
+    out.png("BLENDER/GUI/backgroundMenuFill.png", menuFill());
 
     const float iconSize = 1.4f, top = 6.5f;
     writeIcon(out, "BLENDER/Gameinformation/itemRock.dae", "BLENDER/Gameinformation/itemRockSilhouette.dae", -9.5f,
@@ -270,6 +311,7 @@ void generateOverlays(Output& out) {
     out.png("BLENDER/Gameinformation/celloSilhouette.png", itemSilhouette(miniCello(), -alongX, upright, 128));
     for (int n = 0; n <= 10; ++n) out.png("BLENDER/Gameinformation/" + std::to_string(n) + ".png", counterTexture(text, n));
     out.png("BLENDER/Gameinformation/helpScreenTexture.png", helpTexture(text));
+    out.png("BLENDER/Gameinformation/helpTouchTexture.png", helpTouchTexture(text));
     out.png("BLENDER/Gameinformation/gameWonScreenTexture.png", gameWonTexture(text));
     out.png("BLENDER/ParticleSystem/white.png", [] {
         // White everywhere; the alpha falls off towards the rim so a particle reads as a soft spark.

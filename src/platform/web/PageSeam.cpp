@@ -11,7 +11,8 @@ void PageSeam::showScreen(const char* screen) {
     EM_ASM({ if (Module['tonalScreen']) Module['tonalScreen'](UTF8ToString($0)); }, screen);
 }
 
-EM_JS(void, tonal_report_to_test, (float x, float y, float z, int notes, double steps, int stage, int won), {
+EM_JS(void, tonal_report_to_test,
+      (float x, float y, float z, int notes, double steps, int stage, int won, float line), {
     var seam = Module['tonalTest'];
     if (!seam) return;
     seam.position = [x, y, z];
@@ -19,10 +20,12 @@ EM_JS(void, tonal_report_to_test, (float x, float y, float z, int notes, double 
     seam.worldSteps = steps;
     seam.stage = stage;
     seam.won = won != 0;
+    seam.lineLayoutPixels = line;
 });
 
 void PageSeam::report(const PageReport& r) {
-    tonal_report_to_test(r.x, r.y, r.z, r.notes, static_cast<double>(r.worldSteps), r.stage, r.won ? 1 : 0);
+    tonal_report_to_test(r.x, r.y, r.z, r.notes, static_cast<double>(r.worldSteps), r.stage, r.won ? 1 : 0,
+                         r.lineLayoutPixels);
 }
 
 bool PageSeam::takeWinRequest() {

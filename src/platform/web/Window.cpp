@@ -119,6 +119,15 @@ void Window::drawableSize(int* width, int* height) const {
         glfwGetFramebufferSize(handle, width, height);
 }
 
+float Window::drawnPerLayoutPixel() const {
+    // The canvas's drawing buffer over its size on the page: the device's pixel ratio, less the page's cap.
+    const double ratio = EM_ASM_DOUBLE({
+        var canvas = Module['canvas'];
+        return canvas && canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1;
+    });
+    return ratio > 0.0 ? static_cast<float>(ratio) : 1.0f;
+}
+
 Window* Window::current() { return opened; }
 
 void Window::errorCallback(int /*error*/, const char* description) { std::fputs(description, stderr); }
