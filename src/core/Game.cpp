@@ -25,6 +25,8 @@
 #include "render/Shader.h"
 #include "render/ShadowLight.h"
 #include "render/Texture.h"
+#include "scene/Note.h"
+#include "scene/ObjectInfo.h"
 #include "scene/Player.h"
 #include "scene/SkySphere.h"
 #include "ui/GameInformation.h"
@@ -98,6 +100,20 @@ void Game::reportToTestPage() {
     report.stage = information->stage;
     report.won = state.gameWon;
     report.lineLayoutPixels = state.overlayScale * OnScreenText::LineHeight / display->window.drawnPerLayoutPixel();
+    const glm::vec3 facing = activePlayer()->transform.getForward();
+    report.forwardX = facing.x;
+    report.forwardZ = facing.z;
+    float nearest = INFINITY;
+    for (const Note* note : currentRoom->notes) {
+        if (!note->info->alive || note->info->kind != GoodNote) continue;
+        const btVector3 place = note->body->getWorldTransform().getOrigin();
+        const float away = (place - at).length();
+        if (away >= nearest) continue;
+        nearest = away;
+        report.goodNoteLeft = true;
+        report.goodNoteX = place.x();
+        report.goodNoteZ = place.z();
+    }
     PageSeam::report(report);
 }
 

@@ -10,6 +10,9 @@ struct PageReport {
     int stage = 0;                       ///< 0 the rock room, 1 the classical room
     bool won = false;
     float lineLayoutPixels = 0.0f;       ///< the smallest text line's height in the page's layout pixels
+    float forwardX = 1.0f, forwardZ = 0.0f;  ///< where the active vehicle faces, over the floor
+    bool goodNoteLeft = false;           ///< a good note still lies in the room
+    float goodNoteX = 0.0f, goodNoteZ = 0.0f;  ///< the nearest one's place over the floor
 };
 
 class PageSeam {

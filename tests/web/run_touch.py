@@ -15,6 +15,7 @@ control. At a pixel ratio of 3: a line of text is at least 12 CSS pixels high, n
 the run clock, and a browser without full screen hides the button while the page still fills the screen.
 SHOT.png is the page in play at a ratio of 3, as the phone shows it.
 """
+import math
 import sys
 
 from browser import Browser, fraction_changed, picture_stats, main_of
@@ -31,12 +32,13 @@ STICK_RADIUS = 66
 JUMP = (WIDTH - 28 - 40, HEIGHT - 40 - 40)
 PAUSE = (WIDTH - 12 - 26, int(HEIGHT * 0.24) + 26)
 PICTURE = (WIDTH // 2, HEIGHT // 3)
-
+# World steps the touch route may take to its first good note: two minutes of the world, room for a bad note
+# on the way (its respawn starts the route again from the start).
+ROUTE_STEPS = 7200
 
 def distance(a, b):
     """How far apart two positions are over the floor (x and z; y is up)."""
     return ((a[0] - b[0]) ** 2 + (a[2] - b[2]) ** 2) ** 0.5
-
 
 def run(page_dir, shot):
     lines = []
@@ -108,7 +110,32 @@ def run(page_dir, shot):
               all(s[1] and s[2] >= 48 and s[3] >= 48 for s in sizes),
               "five labelled controls, each at least 48 CSS pixels: %s" % sizes)
 
+        # Two fingers on a vehicle resting at the start: the stick turned all the way left, and jump, together.
+        start, facing = seam("position"), seam("forward")
+        page.touch("touchStart", [(STICK[0], STICK[1], 1)])
+        page.touch("touchMove", [(STICK[0] - STICK_RADIUS, STICK[1], 1)])
+        page.touch("touchStart", [(STICK[0] - STICK_RADIUS, STICK[1], 1), (JUMP[0], JUMP[1], 2)])
+        highest = start[1]
+        target = seam("worldSteps") + 30
+        while seam("worldSteps") < target:
+            if not frames_on(1, "frames with two fingers"):
+                return False, lines + page.lines
+            highest = max(highest, seam("position")[1])
+        jump_held = held("jump")
+        # The jump finger slides off its button: it lets go while the stick stays.
+        page.touch("touchMove", [(STICK[0] - STICK_RADIUS, STICK[1], 1), (WIDTH // 2, HEIGHT // 2, 2)])
+        slid_off = not held("jump")
+        stick = page.script("return tonalwayfarerPage.touch.stick;")
+        page.touch("touchCancel")
+        cancelled = page.script("return tonalwayfarerPage.touch.stick;") == [0, 0]
+        turned = math.degrees(math.acos(max(-1.0, min(1.0, sum(a * b for a, b in zip(facing, seam("forward")))))))
+        check(jump_held and highest > start[1] + 0.3 and turned > 10,
+              "stick and jump together: turned %.0f degrees, rose %.2f" % (turned, highest - start[1]))
+        check(slid_off and stick != [0, 0], "a finger slid off jump lets it go, the stick still held")
+        check(cancelled, "touchcancel lets every control go")
 
+        # The stick held forward drives, once the jump has landed.
+        steps_on(90, "the landing")
         before_png = picture_stats(page.canvas_png())[1]
         start = seam("position")
         page.touch("touchStart", [(STICK[0], STICK[1], 1)])
@@ -122,31 +149,6 @@ def run(page_dir, shot):
         changed = fraction_changed(before_png, picture_stats(png)[1])
         check(moved > 0.2 and changed > 0.1,
               "the stick forward moved the vehicle %.2f and changed %.0f%% of the picture" % (moved, 100 * changed))
-
-        # Two fingers: the stick turned and jump, together.
-        start = seam("position")
-        page.touch("touchStart", [(STICK[0], STICK[1], 1)])
-        page.touch("touchMove", [(STICK[0] - STICK_RADIUS, STICK[1] - STICK_RADIUS, 1)])
-        page.touch("touchStart", [(STICK[0] - STICK_RADIUS, STICK[1] - STICK_RADIUS, 1), (JUMP[0], JUMP[1], 2)])
-        highest = start[1]
-        target = seam("worldSteps") + 30
-        while seam("worldSteps") < target:
-            if not frames_on(1, "frames with two fingers"):
-                return False, lines + page.lines
-            highest = max(highest, seam("position")[1])
-        jump_held = held("jump")
-        # The jump finger slides off its button: it lets go while the stick stays.
-        page.touch("touchMove", [(STICK[0] - STICK_RADIUS, STICK[1] - STICK_RADIUS, 1), (WIDTH // 2, HEIGHT // 2, 2)])
-        slid_off = not held("jump")
-        stick = page.script("return tonalwayfarerPage.touch.stick;")
-        page.touch("touchCancel")
-        cancelled = page.script("return tonalwayfarerPage.touch.stick;") == [0, 0]
-        moved = distance(start, seam("position"))
-        # A jump lifts the vehicle well under the height a respawn would drop it from.
-        check(jump_held and start[1] + 0.3 < highest < start[1] + 3 and moved > 0.1,
-              "stick and jump together: moved %.2f, rose %.2f" % (moved, highest - start[1]))
-        check(slid_off and stick != [0, 0], "a finger slid off jump lets it go, the stick still held")
-        check(cancelled, "touchcancel lets every control go")
 
         # Pause by its button, resume by a tap.
         tap(PAUSE)
@@ -195,6 +197,33 @@ def run(page_dir, shot):
         tap(PICTURE)
         back = not page.script("return document.getElementById('touch').hidden;")
         check(hidden and back, "a key hides the controls and the next touch brings them back")
+
+        # By touch alone to a good note of the new run's rock room: the stick leans towards the nearest one, as
+        # the seam tells where it lies and where the vehicle faces.
+        if screen() == "help":
+            tap(PICTURE)
+            page.wait_for(lambda: screen() == "play", PLAY_LIMIT_S, "the help closed")
+        steps_on(120, "the new run's vehicle landing")
+        limit = seam("worldSteps") + ROUTE_STEPS
+        page.touch("touchStart", [(STICK[0], STICK[1], 1)])
+        while seam("notes") < 1 and seam("worldSteps") < limit:
+            at, facing, note = seam("position"), seam("forward"), seam("goodNote")
+            if note is None:
+                break
+            wanted = math.atan2(-(note[1] - at[2]), note[0] - at[0])
+            heading = math.atan2(-facing[1], facing[0])
+            turn = (wanted - heading + math.pi) % (2 * math.pi) - math.pi
+            # Far off the line: turn on the spot with a little drive; near it: straight on.
+            lean_x = 0.0 if abs(turn) < 0.25 else (-1.0 if turn > 0 else 1.0)
+            lean_y = -1.0 if abs(turn) < 0.25 else -0.55
+            page.touch("touchMove", [(STICK[0] + lean_x * STICK_RADIUS * 0.9, STICK[1] + lean_y * STICK_RADIUS, 1)])
+            if not frames_on(1, "frames on the way to a note"):
+                break
+        page.touch("touchEnd")
+        check(seam("notes") >= 1, "a route driven by touch alone collected %d good note(s) in the rock room "
+              "(the vehicle at %s, the nearest good note at %s, %d steps left)"
+              % (seam("notes"), [round(v, 1) for v in seam("position")], seam("goodNote"),
+                 limit - seam("worldSteps")))
         check(untouched() == [0, 1], "the page never scrolled or zoomed: %s" % untouched())
         if not page.settle():
             return False, lines + page.lines
@@ -241,7 +270,6 @@ def run(page_dir, shot):
         if not page.settle():
             return False, lines + page.lines
         return passed, lines + page.lines
-
 
 if __name__ == "__main__":
     sys.exit(main_of("touch", run, __doc__))

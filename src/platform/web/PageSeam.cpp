@@ -12,7 +12,8 @@ void PageSeam::showScreen(const char* screen) {
 }
 
 EM_JS(void, tonal_report_to_test,
-      (float x, float y, float z, int notes, double steps, int stage, int won, float line), {
+      (float x, float y, float z, int notes, double steps, int stage, int won, float line, float fx, float fz,
+       int noteLeft, float noteX, float noteZ), {
     var seam = Module['tonalTest'];
     if (!seam) return;
     seam.position = [x, y, z];
@@ -21,11 +22,13 @@ EM_JS(void, tonal_report_to_test,
     seam.stage = stage;
     seam.won = won != 0;
     seam.lineLayoutPixels = line;
+    seam.forward = [fx, fz];
+    seam.goodNote = noteLeft ? [noteX, noteZ] : null;
 });
 
 void PageSeam::report(const PageReport& r) {
     tonal_report_to_test(r.x, r.y, r.z, r.notes, static_cast<double>(r.worldSteps), r.stage, r.won ? 1 : 0,
-                         r.lineLayoutPixels);
+                         r.lineLayoutPixels, r.forwardX, r.forwardZ, r.goodNoteLeft ? 1 : 0, r.goodNoteX, r.goodNoteZ);
 }
 
 bool PageSeam::takeWinRequest() {
