@@ -8,7 +8,7 @@ whose seam (tonalwayfarerPage.test) tells the vehicle's position, the notes and 
 lasts a number of world steps, never seconds. Checked: a tap starts the game and closes the help; the stick held
 forward drives (position and picture change); stick and jump held together both act; a finger slid off jump lets
 it go; touchcancel lets everything go; the pause button pauses and a tap resumes; the page turned upright waits
-under "Turn your device" and goes on when turned back; a tap plays again from the won screen (reached through the
+under "Turn your device" and goes on when turned back; the sound starts with the first tap; a tap plays again from the won screen (reached through the
 seam); a key press hides the controls and the next touch brings them back; scrollY stays 0 and the visual
 viewport's scale 1 throughout, a double tap and a pinch included. A desktop profile without touch shows no
 control. At a pixel ratio of 3: a line of text is at least 12 CSS pixels high, no control covers the item cards or
@@ -56,7 +56,7 @@ def run(page_dir, shot):
             return False, desk.lines
         check(desk.script("return document.getElementById('touch').hidden;"), "a desktop without touch shows no control")
 
-    with Browser(page_dir, phone=(WIDTH, HEIGHT, 1)) as page:
+    with Browser(page_dir, phone=(WIDTH, HEIGHT, 1), sound_needs_gesture=True) as page:
         page.open("index.html?test")
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, lines + page.lines
@@ -89,8 +89,12 @@ def run(page_dir, shot):
         # The full-screen button, by tap, where the browser offers full screen.
         box = page.script("var b = document.getElementById('fullscreen').getBoundingClientRect();"
                           "return [b.left + b.width / 2, b.top + b.height / 2, b.width];")
+        sound = "return window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : '';"
+        silent = page.script(sound)
         if box[2] > 0:
             tap(box)
+            check(silent == "suspended" and page.wait_for(lambda: page.script(sound) == "running", 30, "sound"),
+                  "the sound, held back until a gesture (%s), starts with the first tap" % silent)
             full = page.wait_for(lambda: page.script("return !!document.fullscreenElement;"), 30, "full screen")
             check(full and page.page("screen") == "menu", "a tap on the full-screen button fills the screen")
             page.script("document.exitFullscreen();")
