@@ -86,23 +86,12 @@ def run(page_dir, shot):
             return page.script("return !!tonalwayfarerPage.touch.held[arguments[0]];", action)
 
         check(page.script("return !document.getElementById('touch').hidden;"), "a phone shows the controls")
-        # The full-screen button, by tap, where the browser offers full screen.
-        box = page.script("var b = document.getElementById('fullscreen').getBoundingClientRect();"
-                          "return [b.left + b.width / 2, b.top + b.height / 2, b.width];")
         sound = "return window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : '';"
         silent = page.script(sound)
-        if box[2] > 0:
-            tap(box)
-            check(silent == "suspended" and page.wait_for(lambda: page.script(sound) == "running", 30, "sound"),
-                  "the sound, held back until a gesture (%s), starts with the first tap" % silent)
-            full = page.wait_for(lambda: page.script("return !!document.fullscreenElement;"), 30, "full screen")
-            check(full and page.page("screen") == "menu", "a tap on the full-screen button fills the screen")
-            page.script("document.exitFullscreen();")
-            page.wait_for(lambda: page.script("return !document.fullscreenElement;"), 30, "leaving full screen")
-        else:
-            check(False, "the full-screen button shows where full screen is offered")
         tap(PICTURE)
         check(page.wait_for(lambda: screen() in ("help", "play"), PLAY_LIMIT_S, "play"), "a tap starts the game")
+        check(silent == "suspended" and page.wait_for(lambda: page.script(sound) == "running", 30, "sound"),
+              "the sound, held back until a gesture (%s), starts with the first tap" % silent)
         if screen() == "help":
             tap(PICTURE)
             check(page.wait_for(lambda: screen() == "play", PLAY_LIMIT_S, "the help closed"), "a tap closes the help")
@@ -191,6 +180,17 @@ def run(page_dir, shot):
         page.script("tonalwayfarerPage.test.win();")
         check(page.wait_for(lambda: screen() == "won", PLAY_LIMIT_S, "the won screen"), "the seam reaches the win")
         frames_on(2, "won frames")
+        # The full-screen button, by tap, where the browser offers full screen (shown on the won screen and the menu).
+        box = page.script("var b = document.getElementById('fullscreen').getBoundingClientRect();"
+                          "return [b.left + b.width / 2, b.top + b.height / 2, b.width];")
+        if box[2] > 0:
+            tap(box)
+            full = page.wait_for(lambda: page.script("return !!document.fullscreenElement;"), 30, "full screen")
+            check(full and screen() == "won", "a tap on the full-screen button fills the screen")
+            page.script("document.exitFullscreen();")
+            page.wait_for(lambda: page.script("return !document.fullscreenElement;"), 30, "leaving full screen")
+        else:
+            check(False, "the full-screen button shows where full screen is offered")
         tap(PICTURE)
         check(page.wait_for(lambda: screen() in ("play", "help") and not seam("won"), PLAY_LIMIT_S, "a new run"),
               "a tap plays again")
