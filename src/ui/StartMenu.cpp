@@ -12,6 +12,8 @@
 
 #include <iostream>
 
+void (*StartMenu::drawn)() = nullptr;
+
 StartMenu::StartMenu() {
     mesh = new Mesh("./res/BLENDER/GUI/gui.dae");
     texture = new Texture("./res/BLENDER/GUI/backgroundMenu.png", false, 0);
@@ -56,6 +58,7 @@ StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
     shader->updateOverlay(transform, camera, 1.0f);
     mesh->draw();
     camera.leaveOverlay(positionBefore);
+    if (drawn) drawn();
 
     const FrameInput& input = FrameInput::current();
     if (input.held(Action::Confirm) || input.tapped()) return Start;

@@ -21,6 +21,10 @@ public:
     /// at once). A quit signal closes the window like its close button.
     Outcome pass(Window& window, Camera& camera);
 
+    /// Called, when set, once each pass has drawn the menu and before it is shown: a tool that takes the menu's
+    /// picture reads it there. Null in play.
+    static void (*drawn)();
+
     Mesh* mesh = nullptr;        ///< owned
     Texture* texture = nullptr;  ///< owned
     Texture* touchTexture = nullptr;  ///< owned: the same card asking for a tap

@@ -153,4 +153,16 @@ TEST_F(StartMenuTest, PendingGlErrorIsReportedOnThePassThatMeetsIt) {
     EXPECT_EQ(probeState.passes.size(), 3u);
 }
 
+// A tool taking the menu's picture is called once a pass, with the whole menu drawn and not yet shown, the pass
+// that starts the game included.
+TEST_F(StartMenuTest, TheDrawnHookSeesEachPassWholeBeforeItIsShown) {
+    static std::vector<int> seen;
+    seen.clear();
+    StartMenu::drawn = [] { seen.push_back(probe->target->at(0, 0)[0]); };
+    probeState.enterOnPass = 2;
+    EXPECT_TRUE(runMenu());
+    StartMenu::drawn = nullptr;
+    EXPECT_EQ(seen, (std::vector<int>{MenuGrey, MenuGrey}));
+}
+
 }  // namespace

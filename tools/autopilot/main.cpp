@@ -44,6 +44,7 @@
 #include "base/Input.h"
 #include "core/Game.h"
 #include "core/RunClock.h"
+#include "ui/StartMenu.h"
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
 #include "platform/ProcessMemory.h"
@@ -103,12 +104,13 @@ void photographFinishedFrame(const char* phase) {
 std::string menuShot;
 bool menuShotSaved = false;
 
-bool readKey(int key) {
-    if (key == key::Enter && !menuShot.empty()) {
-        menuShotSaved = saveBackBuffer(menuShot);
-        menuShot.clear();
-    }
-    return autopilotKeys().count(key) > 0;
+bool readKey(int key) { return autopilotKeys().count(key) > 0; }
+
+/// The menu's picture, once drawn and before it is shown, when a view of it was asked for.
+void takeMenuShot() {
+    if (menuShot.empty()) return;
+    menuShotSaved = saveBackBuffer(menuShot);
+    menuShot.clear();
 }
 
 void usage(const char* program, FILE* out) {
@@ -322,6 +324,7 @@ int main(int argc, char** argv) {
 
     // The start menu polls Enter through the same key seam the autopilot drives.
     keyReader = readKey;
+    StartMenu::drawn = takeMenuShot;
     std::string windowed = "0", refresh = "60";
     char* gameArgv[] = {argv[0], options.width.data(), options.height.data(), windowed.data(), refresh.data()};
     // Declared before the game, so that the folder outlives it and goes only after the game has let go of it.

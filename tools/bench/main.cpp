@@ -37,6 +37,7 @@
 #include "scene/GhostPath.h"
 #include "scene/Player.h"
 #include "ui/GameInformation.h"
+#include "ui/StartMenu.h"
 #include "view/Display.h"
 
 namespace {
@@ -66,9 +67,11 @@ double millisecondsSince(WallClock::time_point t) {
 }
 
 /// The menu polls Enter right after drawing its first picture: that is when the menu is on screen.
-bool benchKey(int key) {
-    if (key == key::Enter && menuShownSeconds < 0.0) menuShownSeconds = secondsSince(processStart);
-    return autopilotKeys().count(key) > 0;
+bool benchKey(int key) { return autopilotKeys().count(key) > 0; }
+
+/// The first menu drawn: the time to the menu.
+void menuDrawn() {
+    if (menuShownSeconds < 0.0) menuShownSeconds = secondsSince(processStart);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -387,6 +390,7 @@ int main(int argc, char** argv) {
     if (!shotDir.empty()) std::filesystem::create_directories(shotDir);
 
     keyReader = benchKey;
+    StartMenu::drawn = menuDrawn;
     autopilotKeys() = {key::Enter};
     // The records the measured runs write go to --data-dir, or to a temporary folder removed at exit: never the
     // player's. Declared before the game, so that it outlives it.
