@@ -175,7 +175,8 @@
     var length = Math.sqrt(dx * dx + dy * dy);
     if (length > 1) { dx /= length; dy /= length; }
     touch.stick = [dx, dy];
-    control.firstElementChild.style.transform = 'translate(' + dx * StickRadius * 0.6 + 'px,' + dy * StickRadius * 0.6 + 'px)';
+    var knob = StickRadius * 0.6;
+    control.firstElementChild.style.transform = 'translate(' + dx * knob + 'px,' + dy * knob + 'px)';
   }
 
   function release(id) {
@@ -211,7 +212,8 @@
       var control = controlOf(finger.target);
       if (!control) {
         // The picture itself (or the page around it): a tap, unless it is the full-screen button.
-        if (finger.target === canvas || finger.target === document.body || finger.target === turnCover) touch.tapped = true;
+        if (finger.target === canvas || finger.target === document.body || finger.target === turnCover)
+          touch.tapped = true;
         return;
       }
       var action = control.dataset.action;
@@ -238,8 +240,9 @@
       }
       // A finger that slides off its button lets it go.
       var box = control.getBoundingClientRect();
-      if (finger.clientX < box.left || finger.clientX > box.right || finger.clientY < box.top || finger.clientY > box.bottom)
-        release(finger.identifier);
+      var off = finger.clientX < box.left || finger.clientX > box.right || finger.clientY < box.top ||
+                finger.clientY > box.bottom;
+      if (off) release(finger.identifier);
     });
     if (event.cancelable) event.preventDefault();
   }
@@ -262,7 +265,7 @@
   });
   window.addEventListener('blur', releaseAll);
   document.addEventListener('visibilitychange', function () { if (document.hidden) releaseAll(); });
-  // The keyboard or a gamepad in use: the controls step aside until the next touch.
+  // The keyboard, a gamepad or a mouse in use: the controls step aside until the next touch.
   function stepAside() {
     if (!touch.present || touch.away) return;
     touch.away = true;
@@ -271,6 +274,8 @@
   }
   window.addEventListener('keydown', stepAside);
   window.addEventListener('gamepadconnected', stepAside);
+  // On a touch laptop the mouse too: the controls never stand between it and the picture it clicks.
+  window.addEventListener('pointerdown', function (event) { if (event.pointerType === 'mouse') stepAside(); }, true);
   if (portraitQuery) {
     var turned = function () { showTouch(); fitCanvas(); };
     if (portraitQuery.addEventListener) portraitQuery.addEventListener('change', turned);

@@ -125,7 +125,7 @@ bool Game::runPhase() {
     case Phase::Menu:
         return menuIteration();
     case Phase::BadNotePause:
-        return pauseIteration();
+        return badNotePauseIteration();
     case Phase::Paused:
         return pausedIteration();
     case Phase::Play:
@@ -154,8 +154,8 @@ void Game::followDrawableSize() {
     state.overlayScale = std::min(static_cast<float>(width) / static_cast<float>(openedWidth),
                                   static_cast<float>(height) / static_cast<float>(openedHeight));
     // On a small page (a phone held sideways) the lines keep a readable size on the page itself.
-    state.overlayScale = std::max(state.overlayScale,
-                                  MinLineLayoutPixels * display->window.drawnPerLayoutPixel() / OnScreenText::LineHeight);
+    const float readable = MinLineLayoutPixels * display->window.drawnPerLayoutPixel() / OnScreenText::LineHeight;
+    state.overlayScale = std::max(state.overlayScale, readable);
     // The frame sets the viewport itself; the menu's passes draw into the one this leaves.
     glViewport(0, 0, width, height);
 }
@@ -205,10 +205,7 @@ void Game::playRoomMusic() {
     }
 }
 
-bool Game::running() const {
-    closeOnQuitSignal(&display->window);
-    return startConfirmed && !display->window.shouldClose();
-}
+bool Game::running() const { return startConfirmed && !display->window.shouldClose(); }
 
 Player* Game::activePlayer() const { return state.characterActive ? currentRoom->player : currentRoom->droid; }
 
@@ -217,8 +214,10 @@ Player* Game::inactivePlayer() const { return state.characterActive ? currentRoo
 void Game::resetCameraPosition() { camera->position() = CameraStart; }
 
 void Game::quitWhenAsked() {
-    if (display && Window::current() == &display->window && FrameInput::current().held(Action::Quit))
-        display->window.requestClose();
+    if (!display || Window::current() != &display->window) return;
+    // A quit signal (Ctrl+C, `timeout`) closes the window like its close button.
+    closeOnQuitSignal(&display->window);
+    if (FrameInput::current().held(Action::Quit)) display->window.requestClose();
 }
 
 void Game::frame() {

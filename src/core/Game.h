@@ -65,7 +65,8 @@ public:
     /// `iterate` of the Game that `game` points at, for the platform's loop driver: -1 to go on; once the loop
     /// is over, shutdown in order and the status to end with (a browser's loop never returns to main).
     static int iterateLoop(void* game);
-    /// True while the frame loop is to run another frame.
+    /// True while the frame loop is to run another frame: play has begun and the window is not to close. Only
+    /// asks; the quit action and a quit signal close the window at the top of each iteration.
     bool running() const;
     /// One frame of play, every pass in order, with input read afresh (tests, the autopilot and the benchmark
     /// drive the game frame by frame through it).
@@ -190,7 +191,7 @@ private:
     void reportToTestPage();
     /// The frame itself, on the snapshot the iteration took.
     void playFrame();
-    /// The quit action closes the window, from any phase once the window is open.
+    /// The quit action and a quit signal close the window, from any phase once the window is open.
     void quitWhenAsked();
     /// The current room's music from its start, on the room's own audio system.
     void playRoomMusic();
@@ -250,7 +251,7 @@ private:
     /// Collect sound, or else the respawn and the start of the bad-note pause.
     void playCollectSoundOrPauseAfterBadNote();
     /// The pause's iteration: waits for events until it is over, then plays on with the world as it was.
-    bool pauseIteration();
+    bool badNotePauseIteration();
 
     // The player's pause (GamePause.cpp).
     /// A fresh press of P (or the gamepad's Start), or a lost focus when that pauses: true once per request.

@@ -109,7 +109,7 @@ void Game::playCollectSoundOrPauseAfterBadNote() {
     }
 }
 
-bool Game::pauseIteration() {
+bool Game::badNotePauseIteration() {
     if (!running()) {
         phase = Phase::Over;
         return false;

@@ -79,7 +79,8 @@ void Game::drawRunTimes() {
     else if (before.held)
         best = "Best " + RunClock::format(before.seconds);
     if (!best.empty()) text.drawAnchored(best, 0.0f, WonBestBaseline, OnScreenText::Anchor::Centre);
-    text.drawAnchored(FrameInput::current().touchPresent() ? "Tap to play again" : "Press Enter to play again", 0.0f, PlayAgainBaseline, OnScreenText::Anchor::Centre);
+    const char* again = FrameInput::current().touchPresent() ? "Tap to play again" : "Press Enter to play again";
+    text.drawAnchored(again, 0.0f, PlayAgainBaseline, OnScreenText::Anchor::Centre);
 }
 
 void Game::startNewRunWhenAsked() {

@@ -4,16 +4,17 @@
 Usage: /usr/bin/python3 tests/web/run_touch.py PAGE_DIR SHOT.png [--expect-fail]
 Chromium emulates a phone held sideways (844 x 390 CSS pixels, touch and mobile on, at a pixel ratio of 1 so that
 the software renderer keeps up) and the touches go through the DevTools protocol. The page is opened with ?test,
-whose seam (tonalwayfarerPage.test) tells the vehicle's position, the notes and the world's steps: every hold
-lasts a number of world steps, never seconds. Checked: a tap starts the game and closes the help; the stick held
-forward drives (position and picture change); stick and jump held together both act; a finger slid off jump lets
-it go; touchcancel lets everything go; the pause button pauses and a tap resumes; the page turned upright waits
-under "Turn your device" and goes on when turned back; the sound starts with the first tap; a tap plays again from the won screen (reached through the
-seam); a key press hides the controls and the next touch brings them back; scrollY stays 0 and the visual
-viewport's scale 1 throughout, a double tap and a pinch included. A desktop profile without touch shows no
-control. At a pixel ratio of 3: a line of text is at least 12 CSS pixels high, no control covers the item cards or
-the run clock, and a browser without full screen hides the button while the page still fills the screen.
-SHOT.png is the page in play at a ratio of 3, as the phone shows it.
+whose seam (tonalwayfarerPage.test) tells the vehicle's position and heading, the notes, the nearest good note and
+the world's steps: every hold lasts a number of world steps, never seconds. Checked: the first tap starts the game
+and its sound, a second closes the help; stick and jump held together both act; a finger slid off jump lets it
+go; touchcancel lets everything go; the stick held forward drives (position and picture change); the pause button
+pauses and a tap resumes; the page turned upright waits under "Turn your device" and goes on when turned back; a
+tap on the full-screen button fills the screen; a tap plays again from the won screen (reached through the seam);
+a key press or a mouse click hides the controls and the next touch brings them back; a route steered by touch
+alone collects a good note; scrollY stays 0 and the visual viewport's scale 1 throughout, a double tap and a
+pinch included. A desktop profile without touch shows no control. At a pixel ratio of 3: a line of text is at
+least 12 CSS pixels high, no control covers the item cards or the run clock, and a browser without full screen
+hides the button while the page still fills the screen. SHOT.png is the page in play at a ratio of 3.
 """
 import math
 import sys
@@ -54,7 +55,8 @@ def run(page_dir, shot):
         desk.open("index.html?test")
         if not desk.wait_for_menu(MENU_LIMIT_S):
             return False, desk.lines
-        check(desk.script("return document.getElementById('touch').hidden;"), "a desktop without touch shows no control")
+        check(desk.script("return document.getElementById('touch').hidden;"),
+              "a desktop without touch shows no control")
 
     with Browser(page_dir, phone=(WIDTH, HEIGHT, 1), sound_needs_gesture=True) as page:
         page.open("index.html?test")
@@ -201,6 +203,14 @@ def run(page_dir, shot):
         tap(PICTURE)
         back = not page.script("return document.getElementById('touch').hidden;")
         check(hidden and back, "a key hides the controls and the next touch brings them back")
+        page.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mousePressed", "x": 400, "y": 200,
+                                                                 "button": "left", "clickCount": 1})
+        page.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": 400, "y": 200,
+                                                                 "button": "left", "clickCount": 1})
+        hidden = page.script("return document.getElementById('touch').hidden;")
+        tap(PICTURE)
+        check(hidden and not page.script("return document.getElementById('touch').hidden;"),
+              "a mouse click hides the controls, as on a touch laptop, and the next touch brings them back")
 
         # By touch alone to a good note of the new run's rock room: the stick leans towards the nearest one, as
         # the seam tells where it lies and where the vehicle faces.
@@ -236,7 +246,8 @@ def run(page_dir, shot):
     # At the phone's own pixel ratio, with a browser that offers no full screen: the layout.
     with Browser(page_dir, phone=(WIDTH, HEIGHT, 3)) as page:
         page.before_page_scripts("['fullscreenEnabled', 'webkitFullscreenEnabled'].forEach(function (name) {"
-                                 "Object.defineProperty(Document.prototype, name, {get: function () { return false; }});"
+                                 "Object.defineProperty(Document.prototype, name, "
+                                 "{get: function () { return false; }});"
                                  "});")
         page.open("index.html?test")
         if not page.wait_for_menu(MENU_LIMIT_S):
