@@ -6,6 +6,9 @@
 #include "base/FakePad.h"
 #include "base/FakeTouch.h"
 #include "base/FrameInput.h"
+#include "base/QuitSignal.h"
+
+#include <csignal>
 
 namespace {
 
@@ -75,6 +78,32 @@ TEST_F(ActionsTest, TheQuitActionEndsTheGameFromItsBindingOnly) {
     keys.releaseAll();
     EXPECT_EQ(game.phase, Game::Phase::Over);
     EXPECT_EQ(game.exitStatus, 0);
+}
+
+// `timeout` or Ctrl+C in play or in the player's pause: the next iteration ends the game as its close button would.
+TEST_F(ActionsTest, AQuitSignalEndsPlayAndThePauseAtTheNextIteration) {
+    installQuitSignalHandlers();
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused" : "in play");
+        if (paused) {
+            // A fresh game for the second case: the first one has ended.
+            game.shutDown();
+            state.reset();
+            ASSERT_TRUE(startToMenu(game, keys, 400, 300));
+            ASSERT_TRUE(passMenu(game, keys));
+            keys.press(GLFW_KEY_P);
+            iterations(1);
+            keys.releaseAll();
+            ASSERT_EQ(game.phase, Game::Phase::Paused);
+        }
+        std::raise(SIGTERM);
+        EXPECT_FALSE(game.iterate());
+        EXPECT_EQ(game.phase, Game::Phase::Over);
+        EXPECT_EQ(game.exitStatus, 0);
+        clearQuitSignal();
+    }
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(ActionsTest, UprightThePlayWaitsAndTurnedBackItGoesOnButAPlayersPauseWaitsForATap) {
