@@ -3,9 +3,11 @@
 
 At each window (CSS size and device pixel ratio, set through the browser's device emulation) the canvas's drawing
 buffer must be the CSS size times the ratio, scaled down to at most 1920 x 1080 keeping the aspect; the game's
-viewport must cover the whole buffer; and the start menu's picture, which the game keeps at its own proportions
-(3:2) in the middle of any window, must be 3:2 in the picture and not stretched to the window. Then, in play, the
-item cards must sit in the picture's top left corner at the wide and at the tall window, not in a middle part.
+viewport must cover the whole buffer; and the start menu must fill the window (the card's own edge colours,
+stretched, where the window is wider or taller than the card: no grey clear colour shows) while its card, kept
+at its own proportions (3:2) in the middle of any window, is not stretched: its title has the same proportions at
+every window. Then, in play, the item cards must sit in the picture's top left corner at the wide and at the tall
+window, not in a middle part.
 
 Usage: /usr/bin/python3 tests/web/run_canvas.py PAGE_DIR SHOT.png [--expect-fail]
 SHOT.png is the play picture at the wide window; SHOT-tall.png beside it the one at the tall window.
@@ -22,9 +24,10 @@ FRAME_LIMIT_S = 60
 MAX_DRAWN = (1920, 1080)
 # (CSS width, CSS height, device pixel ratio): wide, tall, and one whose device pixels pass the cap.
 WINDOWS = [(1600, 700, 1.0), (800, 1000, 1.0), (1600, 700, 2.0)]
-# The menu's picture is 3:2 (the window size the game was laid out for, 1200 x 800); the clear colour around it.
-MENU_ASPECT = 1.5
-MENU_SURROUND = (120, 120, 120)
+# The grey the menu pass clears to, which must not show anywhere once the menu is drawn.
+MENU_CLEAR = (120, 120, 120)
+# The title's proportions may differ this much between windows (rounding of its edge pixels).
+TITLE_ASPECT_TOLERANCE = 0.03
 # The overlay is laid out in units of 1/14 of the height (1/20 of the width on a taller window); the first item
 # card spans 0.5 to 1.9 units from the top left corner and shows white, under the item's grey shape, until its
 # item is collected: the white shows down the card's left side, beside the shape.
@@ -49,16 +52,28 @@ def canvas_pixels(page):
     return int(size[0]), int(size[1]), pixels, data
 
 
-def menu_box(width, height, pixels):
-    """The width and height of what is not the menu's surround, along the middle row and column."""
-    def differs(x, y):
+def grey_shows(width, height, pixels):
+    """The clear colour shows somewhere along the middle row or the middle column."""
+    def grey(x, y):
         i = 3 * (y * width + x)
-        return any(abs(pixels[i + c] - MENU_SURROUND[c]) > 6 for c in range(3))
-    columns = [x for x in range(width) if differs(x, height // 2)]
-    rows = [y for y in range(height) if differs(width // 2, y)]
-    if not columns or not rows:
+        return all(abs(pixels[i + c] - MENU_CLEAR[c]) <= 6 for c in range(3))
+    return any(grey(x, height // 2) for x in range(width)) or any(grey(width // 2, y) for y in range(height))
+
+
+def title_box(width, height, pixels):
+    """The width and height of the title's gold letters, in the upper half of the picture (the gold notes of the
+    staff lie in the lower half)."""
+    xs, ys = [], []
+    for y in range(0, height // 2):
+        row = 3 * y * width
+        for x in range(width):
+            r, g, b = pixels[row + 3 * x], pixels[row + 3 * x + 1], pixels[row + 3 * x + 2]
+            if r > 230 and g > 180 and b < 140:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
         return 0, 0
-    return columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1
+    return max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
 
 
 def check_window(page, window):
@@ -74,14 +89,13 @@ def check_window(page, window):
         page.lines.append("at %s: canvas, viewport, CSS size %s; wanted %s" % (window, page.script(follows), want))
         return False
     width, height, pixels, _ = canvas_pixels(page)
-    box_w, box_h = menu_box(width, height, pixels)
+    box_w, box_h = title_box(width, height, pixels)
     aspect = box_w / box_h if box_h else 0
-    page.lines.append("check: window %s: drawing buffer and viewport %dx%d (wanted); shown %dx%d, the menu's "
-                      "picture %dx%d of it, aspect %.3f" % (window, want[0], want[1], width, height, box_w, box_h,
-                                                            aspect))
-    # The picture fills the canvas along its tighter side, in its own proportions.
-    fills = box_w >= width - 3 or box_h >= height - 3
-    return fills and abs(aspect - MENU_ASPECT) < 0.02
+    grey = grey_shows(width, height, pixels)
+    page.lines.append("check: window %s: drawing buffer and viewport %dx%d (wanted); shown %dx%d, the title %dx%d "
+                      "(aspect %.3f), %s" % (window, want[0], want[1], width, height, box_w, box_h, aspect,
+                                             "grey showing" if grey else "no grey"))
+    return not grey and aspect > 0, aspect
 
 
 def card_in_corner(page, window, shot):
@@ -112,7 +126,12 @@ def run(page_dir, shot):
             return False, page.lines
         checks = []
         try:
-            checks = [check_window(page, window) for window in WINDOWS]
+            menus = [check_window(page, window) for window in WINDOWS]
+            aspects = [aspect for _, aspect in menus]
+            same = max(aspects) - min(aspects) <= TITLE_ASPECT_TOLERANCE * min(aspects)
+            page.lines.append("check: the title's proportions %s at the three windows" % (
+                "agree" if same else "differ (the card stretched)"))
+            checks = [filled for filled, _ in menus] + [same]
             page.driver.find_element("id", "canvas").click()
             page.press(Keys.ENTER, 0.5)
             checks.append(card_in_corner(page, WINDOWS[0], shot))
