@@ -135,6 +135,11 @@ def run(page_dir, shot):
         page.touch("touchMove", [(STICK[0], STICK[1] - STICK_RADIUS, 1)])
         ok = steps_on(DRIVE_STEPS, "driving")
         page.touch("touchEnd")
+        # The finger lifted lets the stick go, and a tap on jump is taken once, not held on.
+        tap(JUMP)
+        frames_on(3, "frames after a tap on jump")
+        let_go = page.script("var t = tonalwayfarerPage.touch; return [t.stick, !!t.held.jump, !!t.struck.jump];")
+        check(let_go == [[0, 0], False, False], "a lifted finger lets go and a tap is taken once: %s" % let_go)
         if not ok or not frames_on(3, "frames after the drive"):
             return False, lines + page.lines
         png = page.canvas_png()
