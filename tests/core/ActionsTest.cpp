@@ -134,6 +134,18 @@ TEST_F(ActionsTest, UprightThePlayWaitsAndTurnedBackItGoesOnButAPlayersPauseWait
     FakeTouch::fingers().tapped = true;
     iterations(1);
     EXPECT_EQ(game.phase, Game::Phase::Play) << "a tap does not resume";
+
+    // Upright first, then the pause button while still upright: the player's pause, which turning back keeps.
+    FakeTouch::reset();
+    FakeTouch::fingers().portrait = true;
+    iterations(2);
+    ASSERT_EQ(game.phase, Game::Phase::Paused);
+    FakeTouch::fingers().pause = true;
+    iterations(1);
+    FakeTouch::fingers().pause = false;
+    FakeTouch::fingers().portrait = false;
+    iterations(2);
+    EXPECT_EQ(game.phase, Game::Phase::Paused) << "the pause pressed while upright ended on turning back";
 }
 
 }  // namespace
