@@ -146,6 +146,19 @@ TEST_F(ActionsTest, UprightThePlayWaitsAndTurnedBackItGoesOnButAPlayersPauseWait
     FakeTouch::fingers().portrait = false;
     iterations(2);
     EXPECT_EQ(game.phase, Game::Phase::Paused) << "the pause pressed while upright ended on turning back";
+    FakeTouch::fingers().tapped = true;
+    iterations(1);
+    ASSERT_EQ(game.phase, Game::Phase::Play);
+
+    // The pause button and the turn in the same frame: the player asked, so turning back keeps the pause.
+    FakeTouch::reset();
+    FakeTouch::fingers().pause = true;
+    FakeTouch::fingers().portrait = true;
+    iterations(1);
+    ASSERT_EQ(game.phase, Game::Phase::Paused);
+    FakeTouch::reset();
+    iterations(2);
+    EXPECT_EQ(game.phase, Game::Phase::Paused) << "a pause asked in the turn's frame ended on turning back";
 }
 
 }  // namespace
