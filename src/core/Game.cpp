@@ -418,7 +418,15 @@ void Game::stepPhysics() {
     // for the next frame and hands out motion states placed in between). The active player's controls act
     // once per step, from the world's own step callbacks, so a run of keys gives the same course at any frame
     // rate.
-    world->stepSimulation(static_cast<float>(state.deltaTime), MaxStepsPerFrame, PhysicsStep);
+    const int held = pageTesting ? PageSeam::takeHeldSteps(MaxStepsPerFrame) : -1;
+    if (held < 0) {
+        world->stepSimulation(static_cast<float>(state.deltaTime), MaxStepsPerFrame, PhysicsStep);
+        return;
+    }
+    // A test's page holds the world: the steps it asked for, each the same fixed step, one a call (what Bullet
+    // keeps over from real time is under a step, and a world held from its start keeps nothing over).
+    state.deltaTime = held * PhysicsStep;
+    for (int i = 0; i < held; ++i) world->stepSimulation(PhysicsStep, 1, PhysicsStep);
 }
 
 void Game::beforeWorldStep(btDynamicsWorld* world, btScalar /*seconds*/) {
