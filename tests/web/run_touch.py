@@ -48,35 +48,46 @@ CRUISE = 2.0  # m/s over the floor
 def drive_to_a_note(page, check):
     """Drives the new run's vehicle by the stick alone, on a held world, to the nearest good note of the rock room.
     Gives (True once one is collected, where the route ended). Each turn of the loop leans the stick (a real touch
-    on it), sees the page hold that lean, lets the world take ROUTE_CHUNK steps and reads where the vehicle went:
+    on it), sees the page take that touch, lets the world take ROUTE_CHUNK steps and reads where the vehicle went:
     the course is a function of the touches and the steps only, never of how fast the page draws."""
     def seam():
         return page.script("return tonalwayfarerPage.test;")
 
-    def take_steps(count, lean):
-        """Asks for `count` steps once the page holds `lean`; the report after exactly that many."""
+    # Counted after the page's own listener has taken each move.
+    page.script("window.stickMovesTaken = 0;"
+                "document.addEventListener('touchmove', function () { ++window.stickMovesTaken; });")
+    moves = 0
+    leant = [(0, 0)]
+
+    def lean_to(lean):
+        """The finger on the stick moved to `lean` (each in -1..1, left and up negative); the lean the page took.
+        A finger that stays where it is makes no event."""
+        nonlocal moves
+        if lean == leant[0]:
+            return page.script("return tonalwayfarerPage.touch.stick;")
+        leant[0] = lean
+        page.touch("touchMove", [(STICK[0] + lean[0] * STICK_RADIUS, STICK[1] + lean[1] * STICK_RADIUS, 1)])
+        moves += 1
+        page.wait_for(lambda: page.script("return window.stickMovesTaken;") >= moves, PLAY_LIMIT_S, "the move")
+        return page.script("return tonalwayfarerPage.touch.stick;")
+
+    def take_steps(count):
+        """The report after the world took `count` steps more, or None."""
         start = seam()["worldSteps"]
-        asked = lambda: page.script("var s = tonalwayfarerPage.touch.stick, t = tonalwayfarerPage.test;"
-                                    "if (Math.abs(s[0] - arguments[0]) > 0.02 || Math.abs(s[1] - arguments[1]) > 0.02)"
-                                    "  return false;"
-                                    "t.step(arguments[2]); return true;", lean[0], lean[1], count)
-        if not page.wait_for(asked, PLAY_LIMIT_S, "the stick leaning %s" % (lean,)):
-            return None
+        page.script("tonalwayfarerPage.test.step(arguments[0]);", count)
         if not page.wait_for(lambda: seam()["worldSteps"] >= start + count, PLAY_LIMIT_S, "%d held steps" % count):
             return None
         return seam()
-
-    def lean_to(lean):
-        page.touch("touchMove", [(STICK[0] + lean[0] * STICK_RADIUS, STICK[1] + lean[1] * STICK_RADIUS, 1)])
 
     before = seam()
     page.touch("touchStart", [(STICK[0], STICK[1], 1)])
     # A held world stands still over frames: nothing steps unasked.
     frames = page.iterations()
     page.wait_for(lambda: page.iterations() >= frames + 3, PLAY_LIMIT_S, "frames of the held world")
-    still = seam()["worldSteps"] == before["worldSteps"]
-    now = take_steps(LANDING_STEPS, (0, 0))
-    exact = now is not None and now["worldSteps"] == before["worldSteps"] + LANDING_STEPS
+    exact = seam()["worldSteps"] == before["worldSteps"]
+    now = take_steps(LANDING_STEPS)
+    exact = exact and now is not None and now["worldSteps"] == before["worldSteps"] + LANDING_STEPS
+    leans_taken = True
     waypoints = list(ROUTE_BENDS)
     last = now["position"] if now else None
     while now and now["notes"] < 1 and now["worldSteps"] < before["worldSteps"] + ROUTE_STEPS_LIMIT:
@@ -89,17 +100,19 @@ def drive_to_a_note(page, check):
         off = (off + math.pi) % (2 * math.pi) - math.pi
         speed = math.hypot(at[0] - last[0], at[2] - last[2]) * 60 / ROUTE_CHUNK
         last = at
-        # The stick's left is negative; a turn changes only the heading, so the vehicle drives only roughly aimed
-        # and slowly enough for the drift to stay small.
+        # A turn changes only the heading, so the vehicle drives only roughly aimed and slowly enough for the
+        # drift to stay small.
         side = -1 if off > AIMED else 1 if off < -AIMED else 0
         drive = abs(off) < ROUGHLY_AIMED and speed < CRUISE
         lean = (side * 0.7, -0.7) if drive and side else (0, -1) if drive else (side, 0)
-        lean_to(lean)
+        taken = lean_to(lean)
+        leans_taken = leans_taken and all(abs(t - l) < 0.02 for t, l in zip(taken, lean))
         steps = now["worldSteps"]
-        now = take_steps(ROUTE_CHUNK, lean)
+        now = take_steps(ROUTE_CHUNK)
         exact = exact and now is not None and now["worldSteps"] == steps + ROUTE_CHUNK
     page.touch("touchEnd")
-    check(still and exact, "the held world steps only when asked, exactly the steps asked for")
+    check(exact, "the held world steps only when asked, exactly the steps asked for")
+    check(leans_taken, "the stick leans as far as the finger pushes it, in each direction")
     if not now:
         return False, "no report"
     return now["notes"] >= 1 and now["stage"] == 0, "%d in the rock room after %d steps, at %.2f %.2f" % (
