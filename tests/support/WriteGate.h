@@ -28,10 +28,11 @@ public:
         opened = true;
         changed.notify_all();
     }
-    /// Waits until `count` writes have come to the gate (on the writer's side) and wait there.
+    /// Waits until `count` writes have come to the gate on the writer's side and wait there, or until one came
+    /// on the test's thread (which never will be held: the test goes on to fail on it).
     void waitForHeld(int count) {
         std::unique_lock<std::mutex> held(lock);
-        changed.wait(held, [&] { return heldWrites >= count; });
+        changed.wait(held, [&] { return heldWrites >= count || writesInTestThread > 0; });
     }
 
     std::mutex lock;
@@ -47,6 +48,7 @@ private:
         std::unique_lock<std::mutex> held(g.lock);
         if (std::this_thread::get_id() == g.testThread) {
             ++g.writesInTestThread;
+            g.changed.notify_all();
             return;
         }
         ++g.heldWrites;
