@@ -288,6 +288,7 @@ void Game::playFrame() {
     display->window.swapBuffers();
     display->window.pollEvents();
     mark("swap");
+    keepChangedSettings();
 }
 
 void Game::synchronisePositions() {

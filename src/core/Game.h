@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Settings.h"
 #include "core/FramePlan.h"
 #include "core/OnScreenText.h"
 #include "core/Records.h"
@@ -132,6 +133,11 @@ public:
     /// At the win, when this run beat the best known: its path becomes the ghost, written to ghost.bin. Called
     /// before the records are written, so that records never name a ghost that is not on disk yet.
     void keepGhost();
+    /// What the player chose, read from `dataFolder` as start-up begins (the defaults with `resetSettings`) and
+    /// written whenever one of them changes in play (GameSettings.cpp).
+    Settings settings;
+    /// --reset-settings: the defaults, not the file, as start-up begins.
+    bool resetSettings = false;
     /// Owned: the player's best times, read from `dataFolder` at start-up and written at the room switch and the
     /// win; they live as long as the game, across runs.
     Records* records = nullptr;
@@ -195,6 +201,12 @@ private:
     void quitWhenAsked();
     /// The current room's music from its start, on the room's own audio system.
     void playRoomMusic();
+    /// Reads the settings and puts them into the game: the screens shown, the bindings, the volumes.
+    void applySettings();
+    /// After the frame is shown: writes the settings when the player changed one in this frame (the frame rate,
+    /// the ghost, a binding, a volume), so that the next start finds it. Closing or opening the help is not
+    /// remembered: every run starts by closing it, and whether it shows at start is a setting of its own.
+    void keepChangedSettings();
 
     /// Follows the drawable's size when it is not the one drawn last (a browser's canvas follows its page): the
     /// viewport, the camera's aspect, the overlay's scale. A desktop window keeps its size; nothing changes there.

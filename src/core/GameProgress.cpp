@@ -82,7 +82,10 @@ void Game::drawGameWonScreen() {
 void Game::respawnWhenFallenOrAsked() {
     Player* player = activePlayer();
     if (player->body->getLinearVelocity().y() <= FallSpeed || state.playerResetPending) {
-        if (state.playerResetPending) leaveBehind(world, inactivePlayer(), player);
+        if (state.playerResetPending)
+            leaveBehind(world, inactivePlayer(), player);
+        else
+            announce(FellMessage);
         state.playerResetPending = false;
         player->respawn();
         resetCameraPosition();
@@ -99,6 +102,7 @@ void Game::playCollectSoundOrPauseAfterBadNote() {
         state.collectSoundPending = false;
     } else if (state.badNoteHit) {
         state.badNoteHit = false;
+        announce(BadNoteMessage);
         // The whole game freezes for the pause: the loop draws nothing and steps nothing until it is over. The
         // vehicle is back at the start at once, as the frame after the pause shows it.
         activePlayer()->respawn();
