@@ -15,8 +15,9 @@
 namespace {
 
 const char* const Usage =
-    "Usage: tonalwayfarer [--reset-settings] [width height fullscreen refreshrate]\n"
-    "       tonalwayfarer --data-dir DIR [--reset-settings] [width height fullscreen refreshrate]\n"
+    "Usage: tonalwayfarer [width height fullscreen refreshrate]\n"
+    "       tonalwayfarer --data-dir DIR [width height fullscreen refreshrate]\n"
+    "       tonalwayfarer --reset-settings [--data-dir DIR] [width height fullscreen refreshrate]\n"
     "       tonalwayfarer --help | --version\n"
     "       tonalwayfarer --records [--data-dir DIR]\n"
     "\n"

@@ -1,5 +1,6 @@
 // The line that says why the vehicle is back at the start: a fall, a bad note, a switch of vehicle. The rules stay
 // as they were; only the line is new.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,12 @@ protected:
         return text == "Fell off the stage" || text == "A red note: back to the start" ||
                text == "Switched to the droid" || text == "Switched to the character";
     }
+    /// The respawn lines among those drawn, each once, in the order first drawn.
     std::vector<std::string> respawnLines(const std::vector<OnScreenText::DrawnLine>& drawn) {
         std::vector<std::string> found;
         for (const OnScreenText::DrawnLine& line : drawn)
-            if (isRespawnLine(line.text) && (found.empty() || found.back() != line.text)) found.push_back(line.text);
+            if (isRespawnLine(line.text) && std::find(found.begin(), found.end(), line.text) == found.end())
+                found.push_back(line.text);
         return found;
     }
     enum class Cause { Fall, BadNote, Switch };
