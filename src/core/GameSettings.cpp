@@ -5,8 +5,10 @@
 #include "audio/Audio.h"
 #include "base/GameState.h"
 
+#include <memory>
+
 void Game::applySettings() {
-    settings = Settings::load(dataFolder, resetSettings);
+    settings = Settings::load(trial.dataFolder, resetSettings);
     state.showHelp = settings.showHelpAtStart;
     state.showFps = settings.showFps;
     state.showGhost = settings.showGhost;
@@ -26,5 +28,12 @@ void Game::keepChangedSettings() {
     settings.musicVolume = music;
     settings.effectsVolume = effects;
     settings.bindings = Bindings::current();
-    settings.save();
+    if (!settings.writing) return;
+    // Written away from the frame, on a copy; a failed write stops the next ones, as a failure in place would.
+    Settings* kept = &settings;
+    auto written = std::make_shared<bool>(true);
+    trial.writer.post([copy = settings, written]() mutable { *written = copy.save(); },
+                      [kept, written]() {
+                          if (!*written) kept->writing = false;
+                      });
 }

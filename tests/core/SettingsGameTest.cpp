@@ -62,7 +62,7 @@ protected:
     }
     /// Start-up with the folder as the player's, past the menu; the stderr of start-up in `startUpErrors`.
     void start(bool resetSettings = false) {
-        game.dataFolder = folder;
+        game.trial.dataFolder = folder;
         game.resetSettings = resetSettings;
         testing::internal::CaptureStderr();
         const bool started = startToMenu(game, keys, 400, 300) && passMenu(game, keys);
@@ -77,11 +77,13 @@ protected:
             game.frame();
         }
     }
+    /// A key pressed and let go, and whatever that wrote on the disk.
     void tap(int key) {
         keys.press(key);
         frames(1);
         keys.release(key);
         frames(1);
+        game.trial.finishWrites();
     }
     btVector3 position() { return game.activePlayer()->body->getWorldTransform().getOrigin(); }
     /// The vehicle moves while `key` is held for half a second.
@@ -113,6 +115,7 @@ TEST_F(SettingsGameTest, TheFileIsInPlayFromTheStartAndAChangeInPlayIsWrittenAtO
     EXPECT_EQ(state.musicChannel->mixerVolume(), (20 * 128 + 50) / 100) << "the room's music plays at its volume";
     EXPECT_TRUE(drivesWith(GLFW_KEY_UP)) << "the bound key drives";
     EXPECT_FALSE(drivesWith(GLFW_KEY_W));
+    game.trial.finishWrites();
     EXPECT_EQ(readFile(path), ChosenFile) << "nothing changed, nothing written";
 
     tap(GLFW_KEY_F2);
@@ -153,6 +156,7 @@ TEST_F(SettingsGameTest, ResetSettingsStartsFromTheDefaultsAndTheNextChangeWrite
     EXPECT_TRUE(state.showGhost);
     EXPECT_EQ(audio::volume(audio::MUSIC), audio::MAX_VOLUME);
     EXPECT_TRUE(drivesWith(GLFW_KEY_W));
+    game.trial.finishWrites();
     EXPECT_EQ(readFile(path), ChosenFile);
 
     tap(GLFW_KEY_G);
