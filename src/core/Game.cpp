@@ -279,6 +279,7 @@ void Game::playFrame() {
 
     display->window.swapBuffers();
     display->window.pollEvents();
+    keepChangedSettings();
     trial.afterSwap();
     mark("swap");
 }

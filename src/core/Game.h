@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Settings.h"
 #include "core/FramePlan.h"
 #include "core/OnScreenText.h"
 #include "levels/Room.h"
@@ -110,6 +111,11 @@ public:
     /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
     /// turn it off.
     bool pauseOnFocusLoss = true;
+    /// What the player chose, read from the trial's data folder as start-up begins (the defaults with
+    /// `resetSettings`) and written (by the trial's writer, which finishes before these go) whenever one of them changes in play (GameSettings.cpp).
+    Settings settings;
+    /// --reset-settings: the defaults, not the file, as start-up begins.
+    bool resetSettings = false;
     /// The run clock, the records and the ghost; their files are written away from the frame.
     TimeTrial trial;
     /// The run clock, the split and the won screen's times are drawn; only the benchmark turns them off, to
@@ -164,6 +170,12 @@ private:
     void quitWhenAsked();
     /// The current room's music from its start, on the room's own audio system.
     void playRoomMusic();
+    /// Reads the settings and puts them into the game: the screens shown, the bindings, the volumes.
+    void applySettings();
+    /// After the frame is shown: writes the settings, away from the frame, when the player changed one in this
+    /// frame (the frame rate, the ghost, a binding, a volume), so that the next start finds it. Closing or opening the help is not
+    /// remembered: every run starts by closing it, and whether it shows at start is a setting of its own.
+    void keepChangedSettings();
 
     /// Follows the drawable's size when it is not the one drawn last (a browser's canvas follows its page): the
     /// viewport, the camera's aspect, the overlay's scale. A desktop window keeps its size; nothing changes there.

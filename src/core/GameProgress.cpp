@@ -78,7 +78,10 @@ void Game::drawGameWonScreen() {
 void Game::respawnWhenFallenOrAsked() {
     Player* player = activePlayer();
     if (player->body->getLinearVelocity().y() <= FallSpeed || state.playerResetPending) {
-        if (state.playerResetPending) leaveBehind(world, inactivePlayer(), player);
+        if (state.playerResetPending)
+            leaveBehind(world, inactivePlayer(), player);
+        else
+            announce(FellMessage);
         state.playerResetPending = false;
         player->respawn();
         resetCameraPosition();
@@ -95,6 +98,7 @@ void Game::playCollectSoundOrPauseAfterBadNote() {
         state.collectSoundPending = false;
     } else if (state.badNoteHit) {
         state.badNoteHit = false;
+        announce(BadNoteMessage);
         // The whole game freezes for the pause: the loop draws nothing and steps nothing until it is over. The
         // frame drawn now, which stays up for the second, shows the vehicle on the note it touched; it goes
         // back to the start as the pause ends (badNotePauseIteration). Nothing steps in between, so the world
