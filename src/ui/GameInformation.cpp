@@ -29,6 +29,7 @@ GameInformation::~GameInformation() {
     delete itemRockSilhouetteMesh;
     delete whiteTransparentShader;
     delete textureShader;
+    delete gameWonTouchTexture;
     delete gameWonTexture;
     delete helpTouchTexture;
     delete helpTexture;
@@ -54,6 +55,7 @@ void GameInformation::loadResources() {
     helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
     helpTouchTexture = new Texture(Folder + "helpTouchTexture.png", false, 0);
     gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
+    gameWonTouchTexture = new Texture(Folder + "gameWonScreenTextureTouch.png", false, 0);
     textureShader = new Shader("./shader/textureShader");
     whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
     itemRockSilhouetteMesh = new Mesh(Folder + "itemRockSilhouette.dae");
@@ -125,4 +127,8 @@ void GameInformation::drawHelpScreen(Camera& camera) {
     drawFullScreen(touch ? helpTouchTexture : helpTexture, camera);
 }
 
-void GameInformation::drawGameWonScreen(Camera& camera) { drawFullScreen(gameWonTexture, camera); }
+void GameInformation::drawGameWonScreen(Camera& camera) {
+    // A touch screen has no key to quit with: its panel leaves the Esc line out.
+    const bool touch = FrameInput::current().touchPresent() && gameWonTouchTexture && gameWonTouchTexture->id != 0;
+    drawFullScreen(touch ? gameWonTouchTexture : gameWonTexture, camera);
+}

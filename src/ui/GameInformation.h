@@ -39,6 +39,7 @@ public:
     Texture* helpTexture = nullptr;  ///< owned
     Texture* helpTouchTexture = nullptr;  ///< owned: the help of a touch screen
     Texture* gameWonTexture = nullptr;  ///< owned
+    Texture* gameWonTouchTexture = nullptr;  ///< owned: the game-won panel of a touch screen, with no Esc line
     Shader* textureShader = nullptr;  ///< owned
     Shader* whiteTransparentShader = nullptr;  ///< owned
     /// Grey shapes of the items, drawn over their blank cards until the items are won.

@@ -63,6 +63,7 @@ std::vector<std::string> images() {
         "BLENDER/GUI/backgroundMenuTouch.png",
         "BLENDER/GUI/backgroundMenuFill.png",
         "BLENDER/Gameinformation/helpTouchTexture.png",
+        "BLENDER/Gameinformation/gameWonScreenTextureTouch.png",
         "BLENDER/Gameinformation/ledzeppelinPlectrum.jpg",
         "BLENDER/Gameinformation/white.png",
         "BLENDER/Gameinformation/cello.jpg",
@@ -117,7 +118,7 @@ TEST_F(AssetInventory, ResHoldsExactlyTheFilesTheGameReads) {
         if (entry.is_regular_file()) present.insert(fs::relative(entry.path(), "./res").generic_string());
     for (const std::string& path : expected) EXPECT_TRUE(present.count(path)) << "missing: " << path;
     for (const std::string& path : present) EXPECT_TRUE(expected.count(path)) << "not read by the game: " << path;
-    EXPECT_EQ(expected.size(), 32u + 36u + 274u + 5u + 1u);
+    EXPECT_EQ(expected.size(), 32u + 37u + 274u + 5u + 1u);
 }
 
 TEST_F(AssetInventory, EveryModelHasADrawableEntryWithAllAttributes) {

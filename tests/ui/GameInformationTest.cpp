@@ -4,6 +4,8 @@
 #include "ui/GameInformation.h"
 
 #include "UiSupport.h"
+#include "base/FakeTouch.h"
+#include "base/FrameInput.h"
 #include "render/Shader.h"
 #include "render/Texture.h"
 #include "view/Camera.h"
@@ -14,6 +16,7 @@
 namespace {
 
 constexpr int BlankGrey = 250, RockGrey = 40, ClassicGrey = 70, HelpGrey = 20, WonGrey = 230;
+constexpr int HelpTouchGrey = 30, WonTouchGrey = 220;
 constexpr int RockShapeGrey = 10, ClassicShapeGrey = 90;
 int digitGrey(int n) { return 100 + 10 * n; }
 
@@ -43,6 +46,8 @@ protected:
         for (int n = 0; n <= 10; ++n) uitest::writeGrey(folder + std::to_string(n) + ".png", digitGrey(n));
         uitest::writeGrey(folder + "helpScreenTexture.png", HelpGrey);
         uitest::writeGrey(folder + "gameWonScreenTexture.png", WonGrey);
+        uitest::writeGrey(folder + "helpTouchTexture.png", HelpTouchGrey);
+        uitest::writeGrey(folder + "gameWonScreenTextureTouch.png", WonTouchGrey);
         testsupport::writeBoxModel(folder + "itemRockSilhouette.dae", {{{-9, 3, -5}, {-8, 6, -0.5f}}});
         testsupport::writeBoxModel(folder + "itemClassicSilhouette.dae", {{{-4, 3, -5}, {-3, 6, -0.5f}}});
         uitest::writeGrey(folder + "plectrumSilhouette.png", RockShapeGrey);
@@ -194,6 +199,26 @@ TEST_F(GameInformationTest, HelpAndGameWonScreensSeeThroughOnlyWhileTransparency
         glGetIntegerv(GL_CURRENT_PROGRAM, &current);
         EXPECT_EQ(current, 0) << "no program is left in use";
     }
+}
+
+// A touch screen has panels of its own (no keys on them); a screen without touch keeps the keys' panels.
+TEST_F(GameInformationTest, ATouchScreenShowsTheTouchHelpAndGameWonPanels) {
+    for (bool touch : {false, true}) {
+        SCOPED_TRACE(touch ? "touch" : "no touch");
+        FakeTouch fingers;
+        FakeTouch::fingers().present = touch;
+        FrameInput::current().sample();
+        for (bool gameWon : {false, true}) {
+            target.clear();
+            if (gameWon)
+                information->drawGameWonScreen(camera);
+            else
+                information->drawHelpScreen(camera);
+            const int expected = gameWon ? (touch ? WonTouchGrey : WonGrey) : (touch ? HelpTouchGrey : HelpGrey);
+            EXPECT_EQ(target.at(ScreenX, ScreenY)[0], expected) << (gameWon ? "game won" : "help");
+        }
+    }
+    FrameInput::current().clear();
 }
 
 TEST_F(GameInformationTest, EveryDrawLeavesTheCameraWhereItWas) {

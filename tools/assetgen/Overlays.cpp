@@ -200,7 +200,9 @@ Image helpTouchTexture(TextRenderer& text) {
     return img;
 }
 
-Image gameWonTexture(TextRenderer& text) {
+/// The game-won panel; `quitLine` tells how to leave, or is null where there is no key for it (a touch screen,
+/// where a tab is closed, not quit).
+Image gameWonTexture(TextRenderer& text, const char* quitLine) {
     const PanelGrid g;
     Image img(PanelWidth, PanelHeight);
     roundedPanel(img, glm::vec4(0.1f, 0.05f, 0.16f, 0.92f), g.y(36));
@@ -220,7 +222,7 @@ Image gameWonTexture(TextRenderer& text) {
     text.draw(img, "The rock stage and the classical stage are yours.", g.x(512), g.y(440), g.size(28),
               rgb(210, 200, 240), 1);
     text.draw(img, "Thank you for playing \u266B", g.x(512), g.y(500), g.size(30), gold, 1);
-    text.draw(img, "Press Esc to quit", g.x(512), g.y(640), g.size(26), rgb(190, 190, 220), 1);
+    if (quitLine) text.draw(img, quitLine, g.x(512), g.y(640), g.size(26), rgb(190, 190, 220), 1);
     return img;
 }
 
@@ -312,7 +314,8 @@ void generateOverlays(Output& out) {
     for (int n = 0; n <= 10; ++n) out.png("BLENDER/Gameinformation/" + std::to_string(n) + ".png", counterTexture(text, n));
     out.png("BLENDER/Gameinformation/helpScreenTexture.png", helpTexture(text));
     out.png("BLENDER/Gameinformation/helpTouchTexture.png", helpTouchTexture(text));
-    out.png("BLENDER/Gameinformation/gameWonScreenTexture.png", gameWonTexture(text));
+    out.png("BLENDER/Gameinformation/gameWonScreenTexture.png", gameWonTexture(text, "Press Esc to quit"));
+    out.png("BLENDER/Gameinformation/gameWonScreenTextureTouch.png", gameWonTexture(text, nullptr));
     out.png("BLENDER/ParticleSystem/white.png", [] {
         // White everywhere; the alpha falls off towards the rim so a particle reads as a soft spark.
         Image img(64, 64);
