@@ -307,10 +307,14 @@
 
   // A page opened for a test (?test in its address) has a seam the tests read; a player's page has none.
   var testSeam = /[?&]test(=|&|$)/.test(location.search) ? { position: [0, 0, 0], notes: 0, worldSteps: 0, stage: 0,
-                                                             won: false, winRequested: false } : null;
+                                                             won: false, winRequested: false, held: false,
+                                                             stepsAsked: 0 } : null;
   if (testSeam) {
     page.test = testSeam;
     testSeam.win = function () { testSeam.winRequested = true; };
+    // A held world takes only the fixed steps asked for, whatever the page's pace (the game reads them each frame).
+    testSeam.hold = function (held) { testSeam.held = held; testSeam.stepsAsked = 0; };
+    testSeam.step = function (count) { testSeam.stepsAsked += count; };
   }
 
   // ---- The game's own end ----

@@ -5,3 +5,4 @@ void PageSeam::showScreen(const char* /*screen*/) {}
 bool PageSeam::testing() { return false; }
 void PageSeam::report(const PageReport& /*report*/) {}
 bool PageSeam::takeWinRequest() { return false; }
+int PageSeam::takeHeldSteps(int /*most*/) { return -1; }

@@ -26,4 +26,9 @@ public:
     static void report(const PageReport& report);
     /// A test's page asked to go straight to the game-won screen; true once per request.
     static bool takeWinRequest();
+    /// While a test's page holds the world: how many of the fixed world steps it asked for may be taken now (at
+    /// most `most`; they are taken off its request). -1 while the world keeps real time, as on a player's page.
+    /// A held world steps only when asked, so a test can set the controls between two steps whatever the page's
+    /// pace.
+    static int takeHeldSteps(int most);
 };

@@ -6,14 +6,16 @@ Chromium emulates a phone held sideways (844 x 390 CSS pixels, touch and mobile 
 the software renderer keeps up) and the touches go through the DevTools protocol. The page is opened with ?test,
 whose seam (tonalwayfarerPage.test) tells the vehicle's position and heading, the notes, the nearest good note and
 the world's steps: every hold lasts a number of world steps, never seconds. Checked: the first tap starts the game
-and its sound, a second closes the help; stick and jump held together both act; a finger slid off jump lets it
-go; touchcancel lets everything go; the stick held forward drives (position and picture change); the pause button
-pauses and a tap resumes; the page turned upright waits under "Turn your device" and goes on when turned back; a
-tap on the full-screen button fills the screen; a tap plays again from the won screen (reached through the seam);
-a key press or a mouse click hides the controls and the next touch brings them back; scrollY stays 0 and the
-visual viewport's scale 1 throughout, a double tap and a pinch included. A desktop profile without touch shows no control. At a pixel ratio of 3: a line of text is at
-least 12 CSS pixels high, no control covers the item cards or the run clock, and a browser without full screen
-hides the button while the page still fills the screen. SHOT.png is the page in play at a ratio of 3.
+and its sound, a second closes the help; stick and jump held together both act; a finger slid off jump lets it go;
+touchcancel lets everything go; the stick held forward drives (position and picture change); the pause button pauses
+and a tap resumes; the page turned upright waits under "Turn your device" and goes on when turned back; a tap on the
+full-screen button fills the screen; a tap plays again from the won screen (reached through the seam); on that new
+run, held by the seam so that the world steps only when the test asks, the stick alone steers the vehicle round the
+bad note by the start to a good note, which it collects; a key press or a mouse click hides the controls and the
+next touch brings them back; scrollY stays 0 and the visual viewport's scale 1 throughout, a double tap and a pinch
+included. A desktop profile without touch shows no control. At a pixel ratio of 3: a line of text is at least 12 CSS
+pixels high, no control covers the item cards or the run clock, and a browser without full screen hides the button
+while the page still fills the screen. SHOT.png is the page in play at a ratio of 3.
 """
 import math
 import sys
@@ -32,6 +34,90 @@ STICK_RADIUS = 66
 JUMP = (WIDTH - 28 - 40, HEIGHT - 40 - 40)
 PAUSE = (WIDTH - 12 - 26, int(HEIGHT * 0.24) + 26)
 PICTURE = (WIDTH // 2, HEIGHT // 3)
+# The route to a good note: the vehicle lands, then the test steers it in chunks of a few fixed steps, round the
+# bad note beside the start (at -2.4, -2.0), then to the nearest good note, for at most twenty seconds of the world.
+LANDING_STEPS = 120
+ROUTE_CHUNK = 6
+ROUTE_STEPS_LIMIT = 1200
+ROUTE_BENDS = [(-1.2, -2.5)]
+BEND_REACHED = 0.6
+AIMED = math.radians(5)
+ROUGHLY_AIMED = math.radians(20)
+CRUISE = 2.0  # m/s over the floor
+
+def drive_to_a_note(page, check):
+    """Drives the new run's vehicle by the stick alone, on a held world, to the nearest good note of the rock room.
+    Gives (True once one is collected, where the route ended). Each turn of the loop leans the stick (a real touch
+    on it), sees the page take that touch, lets the world take ROUTE_CHUNK steps and reads where the vehicle went:
+    the course is a function of the touches and the steps only, never of how fast the page draws."""
+    def seam():
+        return page.script("return tonalwayfarerPage.test;")
+
+    # Counted after the page's own listener has taken each move.
+    page.script("window.stickMovesTaken = 0;"
+                "document.addEventListener('touchmove', function () { ++window.stickMovesTaken; });")
+    moves = 0
+    leant = [(0, 0)]
+
+    def lean_to(lean):
+        """The finger on the stick moved to `lean` (each in -1..1, left and up negative); the lean the page took.
+        A finger that stays where it is makes no event."""
+        nonlocal moves
+        if lean == leant[0]:
+            return page.script("return tonalwayfarerPage.touch.stick;")
+        leant[0] = lean
+        page.touch("touchMove", [(STICK[0] + lean[0] * STICK_RADIUS, STICK[1] + lean[1] * STICK_RADIUS, 1)])
+        moves += 1
+        page.wait_for(lambda: page.script("return window.stickMovesTaken;") >= moves, PLAY_LIMIT_S, "the move")
+        return page.script("return tonalwayfarerPage.touch.stick;")
+
+    def take_steps(count):
+        """The report after the world took `count` steps more, or None."""
+        start = seam()["worldSteps"]
+        page.script("tonalwayfarerPage.test.step(arguments[0]);", count)
+        if not page.wait_for(lambda: seam()["worldSteps"] >= start + count, PLAY_LIMIT_S, "%d held steps" % count):
+            return None
+        return seam()
+
+    before = seam()
+    page.touch("touchStart", [(STICK[0], STICK[1], 1)])
+    # A held world stands still over frames: nothing steps unasked.
+    frames = page.iterations()
+    page.wait_for(lambda: page.iterations() >= frames + 3, PLAY_LIMIT_S, "frames of the held world")
+    exact = seam()["worldSteps"] == before["worldSteps"]
+    now = take_steps(LANDING_STEPS)
+    exact = exact and now is not None and now["worldSteps"] == before["worldSteps"] + LANDING_STEPS
+    leans_taken = True
+    waypoints = list(ROUTE_BENDS)
+    last = now["position"] if now else None
+    while now and now["notes"] < 1 and now["worldSteps"] < before["worldSteps"] + ROUTE_STEPS_LIMIT:
+        at, facing = now["position"], now["forward"]
+        if waypoints and math.hypot(waypoints[0][0] - at[0], waypoints[0][1] - at[2]) < BEND_REACHED:
+            waypoints.pop(0)
+        target = waypoints[0] if waypoints else now["goodNote"]
+        # Headings over the floor: at turnAngle 0 the vehicle faces +x, and turning left turns it towards -z.
+        off = math.atan2(-(target[1] - at[2]), target[0] - at[0]) - math.atan2(-facing[1], facing[0])
+        off = (off + math.pi) % (2 * math.pi) - math.pi
+        speed = math.hypot(at[0] - last[0], at[2] - last[2]) * 60 / ROUTE_CHUNK
+        last = at
+        # A turn changes only the heading, so the vehicle drives only roughly aimed and slowly enough for the
+        # drift to stay small.
+        side = -1 if off > AIMED else 1 if off < -AIMED else 0
+        drive = abs(off) < ROUGHLY_AIMED and speed < CRUISE
+        lean = (side * 0.7, -0.7) if drive and side else (0, -1) if drive else (side, 0)
+        taken = lean_to(lean)
+        leans_taken = leans_taken and all(abs(t - l) < 0.02 for t, l in zip(taken, lean))
+        steps = now["worldSteps"]
+        now = take_steps(ROUTE_CHUNK)
+        exact = exact and now is not None and now["worldSteps"] == steps + ROUTE_CHUNK
+    page.touch("touchEnd")
+    check(exact, "the held world steps only when asked, exactly the steps asked for")
+    check(leans_taken, "the stick leans as far as the finger pushes it, in each direction")
+    if not now:
+        return False, "no report"
+    return now["notes"] >= 1 and now["stage"] == 0, "%d in the rock room after %d steps, at %.2f %.2f" % (
+        now["notes"], now["worldSteps"] - before["worldSteps"], now["position"][0], now["position"][2])
+
 
 def distance(a, b):
     """How far apart two positions are over the floor (x and z; y is up)."""
@@ -196,9 +282,17 @@ def run(page_dir, shot):
             page.wait_for(lambda: page.script("return !document.fullscreenElement;"), 30, "leaving full screen")
         else:
             check(False, "the full-screen button shows where full screen is offered")
+        # The new run starts on a held world: from its first step on, the world steps only when the route asks.
+        page.script("tonalwayfarerPage.test.hold(true);")
         tap(PICTURE)
         check(page.wait_for(lambda: screen() in ("play", "help") and not seam("won"), PLAY_LIMIT_S, "a new run"),
               "a tap plays again")
+        if screen() == "help":
+            tap(PICTURE)
+            page.wait_for(lambda: screen() == "play", PLAY_LIMIT_S, "the help closed")
+        collected, where = drive_to_a_note(page, check)
+        check(collected, "a route steered by touch alone collects a good note: %s" % where)
+        page.script("tonalwayfarerPage.test.hold(false);")
 
         # A key hides the controls; the next touch brings them back.
         page.script("window.dispatchEvent(new KeyboardEvent('keydown', {code: 'KeyW', key: 'w'}));")

@@ -402,6 +402,8 @@ int main(int argc, char** argv) {
     std::string windowed = "0", refresh = "60";
     char* gameArgv[] = {argv[0], width.data(), height.data(), windowed.data(), refresh.data()};
     if (int status = game.startUp(5, gameArgv); status >= 0) return 1;
+    // The ghost is shown and hidden frame by frame below: kept as a setting, each flip would time a disk write.
+    game.settings.writing = false;
     // The menu's first pass sees Enter and starts the game.
     Clock::set(0.0);
     if (!game.iterate() || game.phase != Game::Phase::Play) return 1;

@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 // The page's side is packaging/web/page.js: Module.tonalScreen hears the screen, and on a page opened with ?test
-// Module.tonalTest holds the report and the win request.
+// Module.tonalTest holds the report, the win request and the held world's steps.
 
 bool PageSeam::testing() { return EM_ASM_INT({ return Module['tonalTest'] ? 1 : 0; }) == 1; }
 
@@ -38,4 +38,14 @@ bool PageSeam::takeWinRequest() {
                seam.winRequested = false;
                return 1;
            }) == 1;
+}
+
+int PageSeam::takeHeldSteps(int most) {
+    return EM_ASM_INT({
+        var seam = Module['tonalTest'];
+        if (!seam || !seam.held) return -1;
+        var steps = Math.min($0, seam.stepsAsked);
+        seam.stepsAsked -= steps;
+        return steps;
+    }, most);
 }
