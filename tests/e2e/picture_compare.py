@@ -4,6 +4,7 @@ than 1/255 and at most 0.1 % of the pixels differ at all. Writes a difference im
 A comparison of fewer pictures than the play must have taken proves nothing about the ones missing: with --count N
 each folder must hold exactly N pictures, and with no pictures at all the comparison fails whatever the count.
 Usage: picture_compare.py <expected folder> <actual folder> [--count N]"""
+import filecmp
 import os
 import subprocess
 import sys
@@ -58,7 +59,12 @@ def main():
         failures.append(f"different pictures: {len(expected)} expected, {len(actual)} taken")
     for name in sorted(set(expected) & set(actual)):
         a, b = os.path.join(expected_dir, name), os.path.join(actual_dir, name)
-        # Most pairs are identical to the byte: ImageMagick's exact count settles them without Python's loop.
+        # Both plays write their pictures with one encoder, so equal pixels are nearly always equal files: those
+        # are settled without starting ImageMagick, a process per pair (a thousand of them over a whole play).
+        if filecmp.cmp(a, b, shallow=False):
+            continue
+        # A pair that differs in its bytes may still hold the same pixels: ImageMagick's exact count settles most
+        # of those without Python's loop.
         quick = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True, text=True)
         if quick.stderr.strip() == "0":
             continue

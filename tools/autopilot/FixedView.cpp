@@ -101,6 +101,8 @@ bool FixedView::draw(Game& game, const std::string& path) const {
     }
     state.showHelp = overlay == HelpScreen;
     state.gameWon = overlay == GameWonScreen;
+    // The won screen's times show for a run the trial has seen won, as they do at the end of a play.
+    game.trial.run.won = state.gameWon;
     state.classicItemCollected = state.gameWon;
     state.particleBurstActive = false;
     state.animationClock = screenImage;
