@@ -14,6 +14,7 @@
 #include "base/QuitSignal.h"
 #include "core/Controls.h"
 #include "platform/Clock.h"
+#include "platform/GLFinish.h"
 #include "platform/Mouse.h"
 #include "platform/PageSeam.h"
 #include "platform/Window.h"
@@ -231,6 +232,7 @@ void Game::playFrame() {
     // A paused game draws its world as it stands: no step, no rules, no controls, and no time passes for the
     // animations, the particles or the messages.
     const bool frozen = phase == Phase::Paused;
+    if (!frozen) renderScale.frameBegins();
 
     // Update: the world and the rules, with the shadow target drawn from where the bodies stood.
     startNewRunWhenAsked();
@@ -275,6 +277,7 @@ void Game::playFrame() {
     mark("late sky");
     transparentPass();
     mark("translucent");
+    sceneTarget.resolve();
     information->settleNoteCounter();
     drawOverlay();
     mark("overlay");
@@ -285,6 +288,9 @@ void Game::playFrame() {
     drawPausedLine();
     mark("help");
 
+    // The drawing done before the clock is read, so the swap's wait for the display never counts as work.
+    if (!frozen && renderScale.automatic) GLFinish::wait();
+    if (!frozen) renderScale.frameEnds();
     display->window.swapBuffers();
     display->window.pollEvents();
     mark("swap");
@@ -365,8 +371,9 @@ void Game::settlePlan() {
 }
 
 void Game::clearMainFramebuffer() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, state.screenWidth, state.screenHeight);
+    // The game-won screen lies under the world in the same target: a picture to read, at the full size.
+    state.renderScale = state.gameWon ? 1.0f : renderScale.scale;
+    sceneTarget.bind(state.screenWidth, state.screenHeight, state.renderScale);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glClearColor(SkyBlue.r, SkyBlue.g, SkyBlue.b, SkyBlue.a);
@@ -633,6 +640,7 @@ Game::~Game() {
     records = nullptr;
     // What lives until the end of the run, released while the window's context is still current.
     shadowMap.release();
+    sceneTarget.release();
     delete light;
     light = nullptr;
     delete depthShader;
