@@ -16,6 +16,7 @@ namespace {
 const char* const Usage =
     "Usage: tonalwayfarer [width height fullscreen refreshrate]\n"
     "       tonalwayfarer --data-dir DIR [width height fullscreen refreshrate]\n"
+    "       tonalwayfarer --render-scale auto|100|75|50 [width height fullscreen refreshrate]\n"
     "       tonalwayfarer --help | --version\n"
     "       tonalwayfarer --records [--data-dir DIR]\n"
     "\n"
@@ -31,6 +32,10 @@ const char* const Usage =
     "  --data-dir DIR  keep the player's files in DIR instead of $XDG_DATA_HOME/tonalwayfarer\n"
     "                  (~/.local/share/tonalwayfarer): the best times in records.json and the best run's\n"
     "                  path, which the ghost replays, in ghost.bin\n"
+    "  --render-scale auto|100|75|50\n"
+    "                  draw the 3D picture at this percentage of the window's width and height and scale it\n"
+    "                  up (the text and the overlay stay sharp); auto, the default, draws it smaller, down to\n"
+    "                  50, while the frames take longer than the display's refresh; F2 shows the scale\n"
     "\n"
     "Keys: W/S drive, A/D turn, Space jump, R switch vehicle, 1/2 follow/free camera, P pause and resume,\n"
     "G show or hide the ghost, F1 help, Enter play again on the game-won screen, Esc quit. The game pauses\n"
