@@ -40,6 +40,19 @@ protected:
     }
 };
 
+TEST_F(PictureScaleTest, ByDefaultThePictureGoesStraightToTheWindowAtTheFullSize) {
+    // The fixture's frames take no time on the test's clock: nothing is slow, so the automatic choice stays at
+    // the full size and the 3D passes draw into the window itself, as every picture test expects.
+    EXPECT_TRUE(game.renderScale.automatic);
+    frames(90);
+    EXPECT_FLOAT_EQ(game.renderScale.scale, 1.0f);
+    EXPECT_EQ(game.renderScale.changes, 0);
+    EXPECT_FLOAT_EQ(state.renderScale, 1.0f);
+    EXPECT_FALSE(game.sceneTarget.inUse);
+    EXPECT_EQ(game.sceneTarget.width, state.screenWidth);
+    EXPECT_EQ(game.sceneTarget.height, state.screenHeight);
+}
+
 TEST_F(PictureScaleTest, AtHalfSizeTheTextStaysSharpOverTheSameSofterPicture) {
     game.phaseDone = keepPictureBeforeSwap;
     // The same frozen moment each time: no time passes, so nothing moves between the pictures.
