@@ -31,7 +31,13 @@ int liveSystemCount = 0;  ///< systems between System_Create and release
 // channel still carries the play the handle started, so a finished jump sound whose channel was taken by
 // another play can no longer pause it.
 std::vector<unsigned> channelPlay;
+/// The group of the play each mixer channel was last given, beside channelPlay.
+std::vector<Group> channelGroup;
 unsigned nextPlay = 1;
+int groupVolume[GROUP_COUNT] = {MAX_VOLUME, MAX_VOLUME};
+
+/// The mixer's scale for a group's percent: 0 to MIX_MAX_VOLUME.
+int mixerVolumeOf(Group group) { return (groupVolume[group] * MIX_MAX_VOLUME + MAX_VOLUME / 2) / MAX_VOLUME; }
 
 bool openMixer() {
     AudioDriver::quietProbing();
@@ -46,7 +52,11 @@ bool openMixer() {
     return true;
 }
 
-void trackAllocatedChannels() { channelPlay.resize(static_cast<size_t>(std::max(0, Mix_AllocateChannels(-1))), 0); }
+void trackAllocatedChannels() {
+    const size_t count = static_cast<size_t>(std::max(0, Mix_AllocateChannels(-1)));
+    channelPlay.resize(count, 0);
+    channelGroup.resize(count, EFFECTS);
+}
 
 bool acquireDevice() {
     if (deviceUsers > 0) {
@@ -64,6 +74,7 @@ bool acquireDevice() {
         if (!opened) return false;
     }
     channelPlay.clear();
+    channelGroup.clear();
     trackAllocatedChannels();
     ++deviceUsers;
     return true;
@@ -75,6 +86,15 @@ void releaseDevice() {
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     channelPlay.clear();
+    channelGroup.clear();
+}
+
+/// The first mixer channel with nothing on it, paused plays counting as something; -1 when all are taken.
+int freeMixerChannel() {
+    const int count = Mix_AllocateChannels(-1);
+    for (int mixerChannel = 0; mixerChannel < count; ++mixerChannel)
+        if (!Mix_Playing(mixerChannel)) return mixerChannel;
+    return -1;
 }
 
 void ensureChannels(int count) {
@@ -83,6 +103,18 @@ void ensureChannels(int count) {
 }
 
 }  // namespace
+
+void setVolume(Group group, int percent) {
+    if (group < 0 || group >= GROUP_COUNT) return;
+    groupVolume[group] = std::clamp(percent, 0, MAX_VOLUME);
+    if (deviceUsers == 0) return;
+    // The plays going on now, so that a player moving a slider hears it at once.
+    for (size_t mixerChannel = 0; mixerChannel < channelPlay.size(); ++mixerChannel)
+        if (channelPlay[mixerChannel] != 0 && channelGroup[mixerChannel] == group)
+            Mix_Volume(static_cast<int>(mixerChannel), mixerVolumeOf(group));
+}
+
+int volume(Group group) { return group >= 0 && group < GROUP_COUNT ? groupVolume[group] : 0; }
 
 Result System_Create(System** system) {
     if (!system) return ERR_INVALID;
@@ -112,6 +144,12 @@ Result Sound::release() {
     delete this;
     return OK;
 }
+
+void Sound::setGroup(Group group) {
+    if (group >= 0 && group < GROUP_COUNT) soundGroup = group;
+}
+
+Group Sound::group() const { return soundGroup; }
 
 bool Sound::isLoaded() const { return chunk != nullptr; }
 
@@ -144,6 +182,8 @@ Result Channel::setPaused(bool paused) {
 bool Channel::isPlaying() const { return ownsMixerChannel() && Mix_Playing(mixerChannel); }
 
 bool Channel::isPaused() const { return isPlaying() && Mix_Paused(mixerChannel); }
+
+int Channel::mixerVolume() const { return isPlaying() ? Mix_Volume(mixerChannel, -1) : -1; }
 
 // ---- System ----
 
@@ -214,14 +254,23 @@ Result System::playSound(int channelIndex, Sound* sound, bool paused, Channel** 
     if (!sound->chunk) return ERR_FILE;
 
     int loops = sound->playMode == MODE_LOOP_NORMAL ? -1 : 0;
-    if (channelIndex >= 0) ensureChannels(channelIndex + 1);
-    int mixerChannel = Mix_PlayChannel(channelIndex, sound->chunk, loops);
-    if (mixerChannel < 0 && channelIndex == CHANNEL_FREE) {
-        ensureChannels(Mix_AllocateChannels(-1) + ChannelGrowth);
-        mixerChannel = Mix_PlayChannel(CHANNEL_FREE, sound->chunk, loops);
+    int target = channelIndex;
+    if (target >= 0) {
+        ensureChannels(target + 1);
+    } else {
+        target = freeMixerChannel();
+        if (target < 0) {
+            target = Mix_AllocateChannels(-1);
+            ensureChannels(target + ChannelGrowth);
+        }
     }
+    if (target >= Mix_AllocateChannels(-1)) return ERR_NO_CHANNEL;
+    // The volume before the play starts: the mixer's thread may mix the play's first buffer at any moment after.
+    Mix_Volume(target, mixerVolumeOf(sound->soundGroup));
+    const int mixerChannel = Mix_PlayChannel(target, sound->chunk, loops);
     if (mixerChannel < 0) return ERR_NO_CHANNEL;
     if (paused) Mix_Pause(mixerChannel);
+    channelGroup[mixerChannel] = sound->soundGroup;
 
     Channel* started = reusableChannel();
     if (!started) {

@@ -23,6 +23,16 @@ class System;
 class Sound;
 class Channel;
 
+/// What a sound is to the player, each with its own volume: the rooms' music, or the game's effects (jumps,
+/// notes). A sound is an effect unless its owner says otherwise.
+enum Group { EFFECTS = 0, MUSIC = 1, GROUP_COUNT = 2 };
+constexpr int MAX_VOLUME = 100;
+/// The loudness of every play of `group`, from 0 (silent) to MAX_VOLUME percent (as decoded): those playing now
+/// at once, and those to come, whichever system plays them. Values outside are taken as the nearest end. Kept
+/// while no device is open, and applied when one opens.
+void setVolume(Group group, int percent);
+int volume(Group group);
+
 /// Creates a system; init opens (or shares) the device.
 Result System_Create(System** system);
 /// The way every owner of a system in the game starts one: created, on the default output, GAME_CHANNELS
@@ -34,6 +44,9 @@ Result openSystemWithSound(System** system, const char* path, unsigned mode, Sou
 class Sound {
 public:
     Result release();  ///< stops every channel playing it and frees it
+    /// Its plays from now on take the volume of `group`; those already started keep theirs.
+    void setGroup(Group group);
+    Group group() const;
     bool isLoaded() const;
     unsigned mode() const;
     double lengthSeconds() const;
@@ -44,6 +57,7 @@ private:
     ~Sound();
     Mix_Chunk* chunk = nullptr;  ///< owned; null when the file could not be read or decoded
     unsigned playMode = MODE_DEFAULT;
+    Group soundGroup = EFFECTS;
     System* owner = nullptr;     ///< not owned: the system that created it and lists it
 };
 
@@ -57,6 +71,9 @@ public:
     Result setPaused(bool paused);
     bool isPlaying() const;  ///< true while its play goes on, paused or not
     bool isPaused() const;   ///< true while its play goes on paused
+    /// The mixer's own volume of its play, 0 (silent) to 128 (as decoded), read back from the mixer; -1 once the
+    /// play has ended.
+    int mixerVolume() const;
 
 private:
     friend class System;

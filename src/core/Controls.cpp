@@ -38,14 +38,14 @@ bool released(int latch, Action action) {
     return true;
 }
 
+float clampPitch(float pitch, float limit) { return glm::clamp(pitch, -limit, limit); }
+
+}  // namespace
+
 void announce(int messageId) {
     state.toggleMessageId = messageId;
     state.toggleMessageTimer = MessageSeconds;
 }
-
-float clampPitch(float pitch, float limit) { return glm::clamp(pitch, -limit, limit); }
-
-}  // namespace
 
 void applyToggles(const std::vector<SceneObject*>& objects, Display* /*display*/) {
     if (released(0, Action::Help)) {
@@ -90,6 +90,7 @@ void applyToggles(const std::vector<SceneObject*>& objects, Display* /*display*/
     if (released(8, Action::SwitchVehicle)) {
         state.characterActive = !state.characterActive;
         state.playerResetPending = true;
+        announce(VehicleMessage);
     }
     if (released(9, Action::Ghost)) {
         state.showGhost = !state.showGhost;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Settings.h"
 #include "core/FramePlan.h"
 #include "core/OnScreenText.h"
 #include "levels/Room.h"
@@ -119,6 +120,11 @@ public:
     /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
     /// turn it off.
     bool pauseOnFocusLoss = true;
+    /// What the player chose, read from the trial's data folder as start-up begins (the defaults with
+    /// `resetSettings`) and written (by the trial's writer, which finishes before these go) whenever one of them changes in play (GameSettings.cpp).
+    Settings settings;
+    /// --reset-settings: the defaults, not the file, as start-up begins.
+    bool resetSettings = false;
     /// The run clock, the records and the ghost; their files are written away from the frame.
     TimeTrial trial;
     /// The run clock, the split and the won screen's times are drawn; only the benchmark turns them off, to
@@ -173,6 +179,12 @@ private:
     void quitWhenAsked();
     /// The current room's music from its start, on the room's own audio system.
     void playRoomMusic();
+    /// Reads the settings and puts them into the game: the screens shown, the bindings, the volumes.
+    void applySettings();
+    /// After the frame is shown: writes the settings, away from the frame, when the player changed one in this
+    /// frame (the frame rate, the ghost, a binding, a volume), so that the next start finds it. Closing or opening the help is not
+    /// remembered: every run starts by closing it, and whether it shows at start is a setting of its own.
+    void keepChangedSettings();
 
     /// Follows the drawable's size when it is not the one drawn last (a browser's canvas follows its page): the
     /// viewport, the camera's aspect, the overlay's scale. A desktop window keeps its size; nothing changes there.
@@ -182,9 +194,7 @@ private:
     /// What start-up still owes once the menu confirmed the start: the shadow target, the music, blending.
     bool beginPlay();
 
-    // The passes of one frame, in order.
-    void synchronisePositions();
-    void shadowPass();
+    // The parts of one frame, in order: the step, the rules, the view, the passes.
     void stepPhysics();
     /// The world's step callbacks: the active player's jump before each step, its controls after it.
     static void beforeWorldStep(btDynamicsWorld* world, btScalar seconds);
@@ -192,17 +202,17 @@ private:
     /// Tells the time trial of a world step: whether the player's keys took effect, where the vehicle stands.
     void tellTrialOfStep(bool playerActed);
     void followCamera();
-    void wakeGoalItem();
     /// Settles the plan's parts that depend on what this frame's rules did and where the camera is now.
     void settlePlan();
     /// The sky will give every pixel its colour this frame, and every draw before it replaces what it covers.
     bool skyCoversScreen() const;
+    void synchronisePositions();
+    void shadowPass();
     void clearMainFramebuffer();
     void drawSky();
     void drawParticleBursts();
     void drawActiveWheels();
     void opaquePass();
-    void removeCollectedNotes();
     void transparentPass();
     void drawGhost();
     void drawOverlay();
@@ -214,7 +224,15 @@ private:
     /// The "Paused" line over everything, while paused.
     void drawPausedLine();
 
-    // The game-progress rules (GameProgress.cpp), called from the frame in their place.
+    /// The rules, once the world has stepped and before anything draws: what the step did (notes touched, a
+    /// goal reached, a fall, a bad note) and what the frame's actions ask for (toggles, a vehicle switch).
+    void applyRules();
+    /// Notes collected in this frame's step leave the list and the world, their bodies freed, and sparkle
+    /// where they lay from this frame on.
+    void removeCollectedNotes();
+    /// The goal item lives while all of the room's notes are collected.
+    void wakeGoalItem();
+    // The game-progress rules (GameProgress.cpp), called from applyRules in their order.
     /// Stage 0: the change to the classical room; stage 1: the game won. Only when roomSwitchPending.
     void switchRoomOrWinGame();
     /// Under the win, every frame from the win on.
@@ -223,9 +241,10 @@ private:
     void startNewRunWhenAsked();
     /// Respawn when falling (vertical speed <= -15) or on request.
     void respawnWhenFallenOrAsked();
-    /// Collect sound, or else the respawn and the start of the bad-note pause.
+    /// Collect sound, or else the start of the bad-note pause and its second on the run clock.
     void playCollectSoundOrPauseAfterBadNote();
-    /// The pause's iteration: waits for events until it is over, then plays on with the world as it was.
+    /// The pause's iteration: waits for events until it is over, then puts the vehicle back at the start and
+    /// plays on with the rest of the world as it was.
     bool badNotePauseIteration();
 
     // The player's pause (GamePause.cpp).

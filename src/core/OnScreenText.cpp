@@ -227,6 +227,16 @@ void OnScreenText::drawOverlayText() {
         renderText(std::to_string(state.renderedObjectCount) + " RENDERED OBJECTS", 0.5f, 0.1f, sx, sy);
     message(TransparencyMessage, state.transparency ? "Transparency ON" : "Transparency OFF", MessageX, MessageY);
     message(GhostMessage, state.showGhost ? "Ghost ON" : "Ghost OFF", MessageX, MessageY);
+    // Why the vehicle is back at the start: longer lines than the toggles', centred so that they stay on screen
+    // (measured only while one shows).
+    const int id = state.toggleMessageId;
+    const char* const respawn = id == FellMessage      ? "Fell off the stage"
+                                : id == BadNoteMessage ? "A red note: back to the start"
+                                : id != VehicleMessage ? nullptr
+                                : state.characterActive ? "Switched to the character"
+                                                        : "Switched to the droid";
+    if (respawn && state.toggleMessageTimer > 0.0f)
+        message(id, respawn, -0.5f * static_cast<float>(lineWidth(respawn)) * sx, MessageY);
 
     if (state.wireframe) Wireframe::show(true);
 }

@@ -5,6 +5,7 @@
 
 #include "base/QuitSignal.h"
 #include "core/Game.h"
+#include "base/Settings.h"
 #include "trial/Records.h"
 #include "platform/DataFolder.h"
 #include "platform/MainLoop.h"
@@ -16,6 +17,7 @@ namespace {
 const char* const Usage =
     "Usage: tonalwayfarer [width height fullscreen refreshrate]\n"
     "       tonalwayfarer --data-dir DIR [width height fullscreen refreshrate]\n"
+    "       tonalwayfarer --reset-settings [--data-dir DIR] [width height fullscreen refreshrate]\n"
     "       tonalwayfarer --render-scale auto|100|75|50 [width height fullscreen refreshrate]\n"
     "       tonalwayfarer --help | --version\n"
     "       tonalwayfarer --records [--data-dir DIR]\n"
@@ -30,8 +32,10 @@ const char* const Usage =
     "  --version       print the version and exit\n"
     "  --records       print the best times (the whole game, each room) and exit\n"
     "  --data-dir DIR  keep the player's files in DIR instead of $XDG_DATA_HOME/tonalwayfarer\n"
-    "                  (~/.local/share/tonalwayfarer): the best times in records.json and the best run's\n"
-    "                  path, which the ghost replays, in ghost.bin\n"
+    "                  (~/.local/share/tonalwayfarer): the best times in records.json, the best run's\n"
+    "                  path, which the ghost replays, in ghost.bin, and the settings in settings.json\n"
+    "  --reset-settings  start from the default settings (volumes, keys and buttons, frame rate, ghost,\n"
+    "                  help at start); settings.json takes them at the next change\n"
     "  --render-scale auto|100|75|50\n"
     "                  draw the 3D picture at this percentage of the window's width and height and scale it\n"
     "                  up (the text and the overlay stay sharp); auto, the default, draws it smaller, down to\n"
@@ -72,6 +76,8 @@ bool answeredInformationRequest(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Taken out first, like --data-dir below, so that the window's four numbers read as they would without it.
+    const bool resetSettings = Settings::resetFromCommandLine(argc, argv);
     if (answeredInformationRequest(argc, argv)) return 0;
     // Before anything loads, so that an early Ctrl+C still ends through the menu and the normal shutdown.
     installQuitSignalHandlers();
@@ -85,6 +91,7 @@ int main(int argc, char** argv) {
         // the steps; a failed start ends the loop at its first iteration.
         Game game;
         game.trial.dataFolder = playerFolder;
+        game.resetSettings = resetSettings;
         game.beginStartUp(argc, argv);
         status = MainLoop::run(Game::iterateLoop, &game);
     }

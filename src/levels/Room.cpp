@@ -23,6 +23,7 @@ Room::Room(btDiscreteDynamicsWorld* world) : dynamicsWorld(world) {
 
 void Room::openAudio(const char* musicPath) {
     soundResult = audio::openSystemWithSound(&soundSystem, musicPath, audio::MODE_LOOP_NORMAL, &music);
+    if (music) music->setGroup(audio::MUSIC);
 }
 
 void Room::createPlayers(Shader* lighting) {

@@ -58,7 +58,11 @@ protected:
         freshOutput();
         systemsBefore = audio::System::liveSystems();
     }
-    void TearDown() override { EXPECT_EQ(audio::System::liveSystems(), systemsBefore); }
+    void TearDown() override {
+        EXPECT_EQ(audio::System::liveSystems(), systemsBefore);
+        audio::setVolume(audio::MUSIC, audio::MAX_VOLUME);
+        audio::setVolume(audio::EFFECTS, audio::MAX_VOLUME);
+    }
 
     /// A new scratch folder with the tone and an empty output file for the next device opening.
     void freshOutput() {
@@ -189,6 +193,59 @@ TEST_F(AudioTest, PausingTheChannelSilencesItsLoop) {
     ASSERT_GE(seconds(out), 0.65);
     EXPECT_GT(peak(out, 0.0, seconds(out) - 0.45), Audible);
     EXPECT_LT(peak(out, seconds(out) - 0.25, seconds(out)), Audible);
+}
+
+// The music and the effects each have their volume, changed while they play and heard at once: a group at 0 is
+// silent whatever the other's volume, read back from the mixer and heard in its output; a new play takes its
+// group's volume from its first buffer.
+TEST_F(AudioTest, MusicAndEffectsVolumesSilenceOnlyTheirOwnGroupAtOnce) {
+    struct Case {
+        audio::Group playing;
+        int music, effects;
+        int mixerVolume;  // of the play, 0 to 128
+    };
+    const Case cases[] = {
+        {audio::MUSIC, 0, 100, 0},
+        {audio::MUSIC, 100, 0, 128},
+        {audio::EFFECTS, 100, 0, 0},
+        {audio::EFFECTS, 0, 100, 128},
+        {audio::MUSIC, 50, 0, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "group " << c.playing << ", music " << c.music << ", effects " << c.effects);
+        freshOutput();
+        audio::setVolume(audio::MUSIC, audio::MAX_VOLUME);
+        audio::setVolume(audio::EFFECTS, audio::MAX_VOLUME);
+        audio::System* system = startSystem();
+        audio::Sound* sound = nullptr;
+        system->createSound(tone.c_str(), audio::MODE_LOOP_NORMAL, nullptr, &sound);
+        sound->setGroup(c.playing);
+        audio::Channel* channel = nullptr;
+        ASSERT_EQ(system->playSound(audio::CHANNEL_FREE, sound, false, &channel), audio::OK);
+        EXPECT_EQ(channel->mixerVolume(), 128);
+        waitForMoreOutput(0.2);
+        audio::setVolume(audio::MUSIC, c.music);
+        audio::setVolume(audio::EFFECTS, c.effects);
+        EXPECT_EQ(audio::volume(audio::MUSIC), c.music);
+        EXPECT_EQ(audio::volume(audio::EFFECTS), c.effects);
+        EXPECT_EQ(channel->mixerVolume(), c.mixerVolume) << "the play going on takes its group's volume";
+        waitForMoreOutput(0.45);
+        audio::Channel* again = nullptr;
+        ASSERT_EQ(system->playSound(audio::CHANNEL_FREE, sound, false, &again), audio::OK);
+        EXPECT_EQ(again->mixerVolume(), c.mixerVolume) << "a new play takes its group's volume";
+        sound->release();
+        system->release();
+
+        // The change lands within about 0.1 s of the output seen when it was made (file and mixer buffers).
+        std::vector<int16_t> out = readOutput();
+        ASSERT_GE(seconds(out), 0.65);
+        EXPECT_GT(peak(out, 0.0, seconds(out) - 0.45), Audible) << "heard before the change";
+        const int after = peak(out, seconds(out) - 0.25, seconds(out));
+        if (c.mixerVolume == 0)
+            EXPECT_EQ(after, 0) << "silent after the change";
+        else
+            EXPECT_GT(after, Audible * c.mixerVolume / 128) << "still heard after the change";
+    }
 }
 
 // Once a one-shot play has ended its mixer channel is free for the next play; the old handle must not

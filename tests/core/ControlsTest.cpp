@@ -70,7 +70,7 @@ TEST_F(ControlsTest, EachToggleActsOnceOnReleaseAndAnnouncesItself) {
         {"F6 normal mapping", GLFW_KEY_F6, 5, [] { return !state.normalMapping; }},
         {"F8 rendered count", GLFW_KEY_F8, 7, [] { return state.showRenderedCount; }},
         {"F9 transparency", GLFW_KEY_F9, 6, [] { return !state.transparency; }},
-        {"R vehicle", GLFW_KEY_R, -1, [] { return !state.characterActive && state.playerResetPending; }},
+        {"R vehicle", GLFW_KEY_R, VehicleMessage, [] { return !state.characterActive && state.playerResetPending; }},
         {"G ghost", GLFW_KEY_G, 9, [] { return !state.showGhost; }},
     };
     for (const ToggleCase& c : cases) {
@@ -282,7 +282,8 @@ TEST_F(ControlsTest, PadButtonsToggleOnReleaseLikeTheirKeys) {
     EXPECT_EQ(state.showHelp, !helpBefore);
     EXPECT_EQ(state.characterActive, !characterBefore);
     EXPECT_TRUE(state.playerResetPending);
-    EXPECT_EQ(state.toggleMessageId, 2);
+    // Released together, the switch's line, which comes later in the toggles' order, replaces the help's.
+    EXPECT_EQ(state.toggleMessageId, VehicleMessage);
     frame();
     EXPECT_EQ(state.showHelp, !helpBefore) << "acted twice for one press";
 }

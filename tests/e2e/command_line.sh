@@ -28,6 +28,8 @@ check "--help writes nothing on stderr" test ! -s "$out/stderr"
 check "--help names the player's folder option" grep -q -- '--data-dir DIR' "$out/stdout"
 check "--help names --records" grep -q -- '--records ' "$out/stdout"
 check "--help names --render-scale" grep -q -- '--render-scale auto|100|75|50' "$out/stdout"
+check "--help names --reset-settings" grep -q -- '--reset-settings' "$out/stdout"
+check "--help names the settings file" grep -q -- 'settings.json' "$out/stdout"
 check "--help names the pause key" grep -q 'P pause and resume' "$out/stdout"
 check "--help names the ghost key" grep -q 'G show or hide the ghost' "$out/stdout"
 check "--help names play again" grep -q 'Enter play again' "$out/stdout"
@@ -43,12 +45,14 @@ done
 check "the manual describes --records" grep -qxF '.B \-\-records' "$manual"
 check "the manual describes --data-dir" grep -qF '.BI \-\-data\-dir' "$manual"
 check "the manual describes --render-scale" grep -qF '.BR \-\-render\-scale " " auto' "$manual"
-for option in --records --data-dir --render-scale; do
+check "the manual describes --reset-settings" grep -qxF '.B \-\-reset\-settings' "$manual"
+check "the manual names settings.json" grep -qF 'settings.json' "$manual"
+for option in --records --data-dir --reset-settings settings.json --render-scale; do
   check "the README describes $option" grep -qF -- "$option" "$readme"
 done
 
 # These are not requests for information: the game tries to open its window and cannot.
-for args in "--help extra" "--version 1 2 3" "-h" "--HELP" "help"; do
+for args in "--help extra" "--version 1 2 3" "-h" "--HELP" "help" "--reset-settings 800 600 0 60"; do
   # shellcheck disable=SC2086
   run $args
   check "'$args' starts the game as before (status 1 without a display)" test "$status" = 1

@@ -406,6 +406,8 @@ int main(int argc, char** argv) {
     char* gameArgv[] = {argv[0], scaleOption.data(), renderScale.data(), width.data(), height.data(), windowed.data(),
                         refresh.data()};
     if (int status = game.startUp(7, gameArgv); status >= 0) return 1;
+    // The ghost is shown and hidden frame by frame below: kept as a setting, each flip would time a disk write.
+    game.settings.writing = false;
     // The menu's first pass sees Enter and starts the game.
     Clock::set(0.0);
     if (!game.iterate() || game.phase != Game::Phase::Play) return 1;
