@@ -8,7 +8,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${TW_WORLD_SPEED_SECONDS:-30}
 cd "$root/$build/game"
 out=$root/$build
-SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --json "$out/bench.json"
+# The frame times against the floor, and the rooms' ratios, at the picture's full size as before the render scale.
+SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --render-scale 100 --json "$out/bench.json"
+# The real-clock runs choose their scale, as a player's game does.
 SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --world-speed "$seconds" \
   --json "$out/bench-world-speed.json"
 SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --world-speed "$seconds" --size 1920 1080 \
@@ -23,7 +25,12 @@ bench["world_speed"] = default["world_speed"]
 bench["world_speed_1080"] = full_hd["world_speed"]
 bench["frame_median_ms_real_clock"] = default["frame_median_ms"]
 bench["frame_median_ms_1080"] = full_hd["frame_median_ms"]
+# The median frame at full HD with the automatic scale, and the scale it settled on.
+bench["frame_ms_1080"] = full_hd["frame_median_ms"]
+bench["render_scale_1080"] = full_hd["render_scale"]
+bench["render_scale"] = default["render_scale"]
 json.dump(bench, open(f"{out}/bench.json", "w"), indent=2)
 print(f"world speed: {bench['world_speed']:.3f} at 1200x800, {bench['world_speed_1080']:.3f} at 1920x1080")
+print(f"full HD: median frame {bench['frame_ms_1080']:.2f} ms with the picture at {100 * bench['render_scale_1080']:.0f} %")
 PY
 echo "figures written to $build/bench.json"

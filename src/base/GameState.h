@@ -21,6 +21,9 @@ struct GameState {
     int screenHeight = 800;
     bool fullscreen = false;
     int refreshRate = 60;
+    /// The 3D picture's scale from --render-scale: 0 chosen frame by frame (the default), 1, 0.75 or 0.5 fixed,
+    /// -1 for a word that is none of these.
+    float renderScaleChoice = 0.0f;
     /// The overlay's and the text's scale against the size the window was opened at, which they were laid out
     /// for: 1 until the drawable takes another size, then that of the largest copy of the opened size that fits.
     float overlayScale = 1.0f;
@@ -59,6 +62,8 @@ struct GameState {
     // Per-frame scratch: rewritten every frame.
     double deltaTime = 0.0;
     int renderedObjectCount = 0;
+    /// The share of the window's width and height this frame's 3D picture was drawn at (the frame-rate line's).
+    float renderScale = 1.0f;
 
     /// Not owned: the current room's objects kept in step with physics, drawn and toggled; refilled at the room
     /// switch.

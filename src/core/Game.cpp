@@ -14,6 +14,7 @@
 #include "base/QuitSignal.h"
 #include "core/Controls.h"
 #include "platform/Clock.h"
+#include "platform/GLFinish.h"
 #include "platform/Mouse.h"
 #include "platform/PageSeam.h"
 #include "platform/Window.h"
@@ -231,6 +232,7 @@ void Game::playFrame() {
     // A paused game draws its world as it stands: no step, no rules, no controls, and no time passes for the
     // animations, the particles or the messages.
     const bool frozen = phase == Phase::Paused;
+    if (!frozen) renderScale.frameBegins();
 
     // The frame flows one way: the world steps, the rules settle all that the step did, and only then do the
     // passes draw, from the bodies where the step left them; drawing decides nothing.
@@ -269,6 +271,7 @@ void Game::playFrame() {
     mark("late sky");
     transparentPass();
     mark("translucent");
+    sceneTarget.resolve();
     drawOverlay();
     mark("overlay");
     drawText();
@@ -277,6 +280,9 @@ void Game::playFrame() {
     drawPausedLine();
     mark("help");
 
+    // The drawing done before the clock is read, so the swap's wait for the display never counts as work.
+    if (!frozen && renderScale.automatic) GLFinish::wait();
+    if (!frozen) renderScale.frameEnds();
     display->window.swapBuffers();
     display->window.pollEvents();
     keepChangedSettings();
@@ -373,8 +379,9 @@ void Game::settlePlan() {
 }
 
 void Game::clearMainFramebuffer() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, state.screenWidth, state.screenHeight);
+    // The game-won screen lies under the world in the same target: a picture to read, at the full size.
+    state.renderScale = state.gameWon ? 1.0f : renderScale.scale;
+    sceneTarget.bind(state.screenWidth, state.screenHeight, state.renderScale);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glClearColor(SkyBlue.r, SkyBlue.g, SkyBlue.b, SkyBlue.a);
@@ -646,6 +653,7 @@ Game::~Game() {
     shutDown();
     // What lives until the end of the run, released while the window's context is still current.
     shadowMap.release();
+    sceneTarget.release();
     delete light;
     light = nullptr;
     delete depthShader;

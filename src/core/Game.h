@@ -12,6 +12,8 @@
 #include "core/FramePlan.h"
 #include "core/OnScreenText.h"
 #include "levels/Room.h"
+#include "render/RenderScale.h"
+#include "render/SceneTarget.h"
 #include "render/ShadowMap.h"
 #include "trial/TimeTrial.h"
 
@@ -30,12 +32,15 @@ class Mesh;
 class Texture;
 class StartMenu;
 
-/// Exactly four arguments set width, height, full screen (only "1") and refresh rate through atoi.
+/// `--render-scale auto|100|75|50` anywhere sets the picture's scale and is taken out first; then exactly four
+/// arguments left set width, height, full screen (only "1") and refresh rate through atoi.
 void readCommandLine(int argc, char** argv);
 /// False, after one line on the error stream, when the window size or refresh rate read from the command line
 /// cannot make a window (a side below 1 or above 16384, a rate below 0); checked before the window library
 /// is asked for anything.
 bool windowSettingsUsable();
+/// False, after one line on the error stream, when --render-scale was given a word it does not know.
+bool renderScaleUsable();
 
 class Game {
 public:
@@ -107,6 +112,10 @@ public:
     ShadowLight* light = nullptr;         ///< owned
     GameInformation* information = nullptr;  ///< owned
     ShadowMap shadowMap;
+    /// The 3D picture's scale, chosen from the frames' work unless the command line fixed it; the target it is
+    /// drawn into below the full size.
+    RenderScale renderScale;
+    SceneTarget sceneTarget;
     bool startConfirmed = false;
     /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
     /// turn it off.

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "audio/Audio.h"
 #include "base/GameState.h"
@@ -33,11 +35,26 @@ constexpr int MaxWindowSide = 16384;
 }  // namespace
 
 void readCommandLine(int argc, char** argv) {
-    if (argc != 5) return;
-    state.screenWidth = std::atoi(argv[1]);
-    state.screenHeight = std::atoi(argv[2]);
-    state.fullscreen = std::atoi(argv[3]) == 1;
-    state.refreshRate = std::atoi(argv[4]);
+    std::vector<char*> words;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], "--render-scale") == 0 && i + 1 < argc) {
+            RenderScale known;
+            state.renderScaleChoice = !known.choose(argv[++i]) ? -1.0f : known.automatic ? 0.0f : known.scale;
+            continue;
+        }
+        words.push_back(argv[i]);
+    }
+    if (words.size() != 5) return;
+    state.screenWidth = std::atoi(words[1]);
+    state.screenHeight = std::atoi(words[2]);
+    state.fullscreen = std::atoi(words[3]) == 1;
+    state.refreshRate = std::atoi(words[4]);
+}
+
+bool renderScaleUsable() {
+    if (state.renderScaleChoice >= 0.0f) return true;
+    std::fprintf(stderr, "Invalid render scale: it must be auto, 100, 75 or 50\n");
+    return false;
 }
 
 bool windowSettingsUsable() {
@@ -80,11 +97,12 @@ int Game::beginStartUp(int argc, char** argv) {
     readCommandLine(argc, argv);
     applySettings();
     startUpStep = 0;
-    if (!windowSettingsUsable()) {
+    if (!windowSettingsUsable() || !renderScaleUsable()) {
         phase = Phase::Over;
         exitStatus = 1;
         return exitStatus;
     }
+    renderScale.fix(state.renderScaleChoice);
     phase = Phase::Loading;
     StartUpProgress::report(0, StartUpStepCount, StartUpSteps[0].what);
     return -1;
@@ -110,6 +128,7 @@ int Game::openWindow() {
     openedHeight = state.screenHeight;
     display = new Display("Tonalwayfarer", state.fullscreen, state.refreshRate);
     if (!display->opened) return 1;
+    if (const double refresh = display->window.refreshSeconds(); refresh > 0.0) renderScale.budgetSeconds = refresh;
     if (int status = text.create()) return status;
 
     camera = new Camera(CameraStart, 45.0f, static_cast<float>(state.screenWidth) / static_cast<float>(state.screenHeight),

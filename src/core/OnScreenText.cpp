@@ -5,6 +5,7 @@
 #include "platform/ShaderLanguage.h"
 #include "platform/Wireframe.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -204,7 +205,11 @@ void OnScreenText::drawOverlayText() {
             state.fpsSamples[state.fpsSampleCount] = sample >= 0.0f && sample < MaxFpsSample ? sample : 0.0f;
             ++state.fpsSampleCount;
         }
-        renderText(std::to_string(state.displayedFps) + " FPS", 0.65f, 0.0f, sx, sy);
+        // The picture's scale only below the full size, where it explains a softer picture.
+        std::string line = std::to_string(state.displayedFps) + " FPS";
+        const int percent = static_cast<int>(std::lround(100.0f * state.renderScale));
+        if (percent < 100) line += " at " + std::to_string(percent) + " %";
+        renderText(line, 0.65f, 0.0f, sx, sy);
     }
 
     // The timer runs down only while its message is on screen; ids without a line leave it standing.

@@ -103,6 +103,14 @@ void Window::drawableSize(int* width, int* height) const { glfwGetFramebufferSiz
 
 float Window::drawnPerLayoutPixel() const { return 1.0f; }
 
+double Window::refreshSeconds() const {
+    if (!handle) return 0.0;
+    GLFWmonitor* monitor = glfwGetWindowMonitor(handle);
+    if (!monitor) monitor = glfwGetPrimaryMonitor();
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    return mode && mode->refreshRate > 0 ? 1.0 / mode->refreshRate : 0.0;
+}
+
 Window* Window::current() { return opened; }
 
 void Window::errorCallback(int /*error*/, const char* description) { std::fputs(description, stderr); }

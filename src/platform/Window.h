@@ -42,6 +42,8 @@ public:
     /// Drawn pixels per pixel of the page's layout (a browser's CSS pixel); 1 for a desktop window, whose pixels
     /// are the screen's.
     float drawnPerLayoutPixel() const;
+    /// Seconds between two refreshes of the display the window shows on; 0 where that is not known.
+    double refreshSeconds() const;
 
     /// The window library's handle, for what lives in this layer (the mouse, tests of the layer itself).
     GLFWwindow* nativeHandle() const { return handle; }

@@ -27,6 +27,7 @@ check "--help names both options" grep -q -- '--help | --version' "$out/stdout"
 check "--help writes nothing on stderr" test ! -s "$out/stderr"
 check "--help names the player's folder option" grep -q -- '--data-dir DIR' "$out/stdout"
 check "--help names --records" grep -q -- '--records ' "$out/stdout"
+check "--help names --render-scale" grep -q -- '--render-scale auto|100|75|50' "$out/stdout"
 check "--help names --reset-settings" grep -q -- '--reset-settings' "$out/stdout"
 check "--help names the settings file" grep -q -- 'settings.json' "$out/stdout"
 check "--help names the pause key" grep -q 'P pause and resume' "$out/stdout"
@@ -43,9 +44,10 @@ for key in P G Enter; do
 done
 check "the manual describes --records" grep -qxF '.B \-\-records' "$manual"
 check "the manual describes --data-dir" grep -qF '.BI \-\-data\-dir' "$manual"
+check "the manual describes --render-scale" grep -qF '.BR \-\-render\-scale " " auto' "$manual"
 check "the manual describes --reset-settings" grep -qxF '.B \-\-reset\-settings' "$manual"
 check "the manual names settings.json" grep -qF 'settings.json' "$manual"
-for option in --records --data-dir --reset-settings settings.json; do
+for option in --records --data-dir --reset-settings settings.json --render-scale; do
   check "the README describes $option" grep -qF -- "$option" "$readme"
 done
 
@@ -56,5 +58,16 @@ for args in "--help extra" "--version 1 2 3" "-h" "--HELP" "help" "--reset-setti
   check "'$args' starts the game as before (status 1 without a display)" test "$status" = 1
   check "'$args' prints no usage" test ! -s "$out/stdout" -o -z "$(grep Usage "$out/stdout")"
 done
+
+# The scale is taken out before the window's four settings are read; a word it does not know ends the start with
+# one line, before any window is asked for.
+run --render-scale 60 640 480 0 60
+check "an unknown render scale ends with status 1" test "$status" = 1
+check "an unknown render scale is named on stderr" grep -q 'Invalid render scale' "$out/stderr"
+run 640 480 0 60 --render-scale 50
+check "a known render scale starts the game as before (status 1 without a display)" test "$status" = 1
+check "a known render scale is taken, not read as a bad setting" test -z "$(grep Invalid "$out/stderr")"
+run --render-scale 50 0 480 0 60
+check "with a render scale the four window settings are still read" grep -q 'Invalid window size 0x480' "$out/stderr"
 
 checks_summary

@@ -195,7 +195,9 @@ def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
     files = transfer(page_dir, sent)
 
     size_args = ["--size", str(size[0]), str(size[1])]
-    frame_args = size_args + ["--frame-times", "--frames", str(frames), "--switch-at", str(switch_at)]
+    # The ratios compare the same work: the whole picture at the window's size, as before the render scale.
+    frame_args = size_args + ["--frame-times", "--frames", str(frames), "--switch-at", str(switch_at),
+                              "--render-scale", "100"]
     frame_limit = LOAD_LIMIT_S + frames * SECONDS_PER_FRAME_LIMIT
     # The native play before and after the page's, so that a change of the machine's load during the page's
     # play shows, and the ratios are taken against the mean of the two.
@@ -221,6 +223,11 @@ def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
     figures["menu_files_arrived_runs_s"] = arrivals
     figures["world_speed"] = browser_speed["world_speed"]
     figures["fps"] = browser_speed["fps"]
+    # The real-clock run's median frame, with the scale the automatic choice settled on.
+    figures["frame_ms"] = browser_speed["period_median_ms"]
+    figures["render_scale"] = browser_speed["render_scale"]
+    figures["native_frame_ms"] = native_speed["period_median_ms"]
+    figures["native_render_scale"] = native_speed["render_scale"]
     figures["native_world_speed"] = native_speed["world_speed"]
     figures["native_fps"] = native_speed["fps"]
     for key, _ in ROOMS:
@@ -314,6 +321,9 @@ def print_table(f):
     print("  %-40s %10.3f %10.3f   %s" % ("world speed (world s per wall s)", bs["world_speed"], ns["world_speed"],
                                         verdict(f["targets"]["world_speed"])))
     print("  %-40s %10.1f %10.1f" % ("frames a second", bs["fps"], ns["fps"]))
+    print("  %-40s %10.1f %10.1f" % ("median frame (ms)", f["frame_ms"], f["native_frame_ms"]))
+    print("  %-40s %10.0f %10.0f" % ("render scale at the end (%)", 100 * f["render_scale"],
+                                     100 * f["native_render_scale"]))
     for key, name in ROOMS:
         print("  %-40s %10.1f %10.1f" % ("  in the " + name, bs[key]["fps"], ns[key]["fps"]))
     print("  %-40s %10.1f %10s" % ("unpaced page, rock room (1000/period)", f["browser_rock_unpaced_fps"] or 0, ""))

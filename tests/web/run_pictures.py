@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The browser draws the same pictures as the desktop: each fixed view of the autopilot (FixedView.cpp: both rooms
-near and far, the start menu, the help screen, the game-won screen) drawn by the native tonalwayfarer-autopilot under
+near and far, the start menu, the help screen, the game-won screen, and the rock room with its 3D picture drawn at
+half the size) drawn by the native tonalwayfarer-autopilot under
 Xvfb (Mesa's llvmpipe) and by the autopilot's page in headless Chromium (SwiftShader), at one size, then compared.
 
 Usage: /usr/bin/python3 tests/web/run_pictures.py PAGE_DIR SHOT.png [--expect-fail]
@@ -32,7 +33,17 @@ from browser import Browser
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../e2e"))
 from picture_compare import rgb  # noqa: E402  (the raw RGB reader the desktop's picture check uses)
 
-VIEWS = ["menu", "rock", "rock-far", "classic", "classic-far", "help", "won"]
+VIEWS = ["menu", "rock", "rock-far", "classic", "classic-far", "rock-half", "help", "won"]
+# Entries that are a view drawn another way: the view's name and the autopilot's further arguments. The rock room
+# with its 3D picture drawn at half the size and scaled up (the overlay at the full size) stands between other
+# rooms' views, which it must not be mistaken for.
+VARIANTS = {"rock-half": ("rock", ["--render-scale", "50"])}
+
+
+def view_arguments(entry):
+    """The autopilot's arguments that draw an entry of VIEWS, after --view."""
+    view, more = VARIANTS.get(entry, (entry, []))
+    return [view] + more
 WIDTH, HEIGHT = 480, 300
 STRAY_STEP = 24       # of 255
 MAX_STRAYS = 0.005    # of the pixels
@@ -98,7 +109,8 @@ def draw_native(build, folder, lines):
         return False
     # One Xvfb for all the views.
     script = "; ".join("./tonalwayfarer-autopilot --size %d %d --view %s --shot %s" %
-                       (WIDTH, HEIGHT, view, shlex.quote(os.path.join(folder, view + ".native.png")))
+                       (WIDTH, HEIGHT, " ".join(view_arguments(view)),
+                        shlex.quote(os.path.join(folder, view + ".native.png")))
                        for view in VIEWS)
     run = subprocess.run([os.path.join(ROOT, "scripts/xvfb-exec.sh"), "sh", "-c", script], cwd=game,
                          env={**os.environ, "SDL_AUDIODRIVER": "dummy"}, capture_output=True, text=True,
@@ -113,12 +125,14 @@ def draw_browser(page_dir, folder, lines):
         for view in VIEWS:
             shot = view + ".png"
             first = len(page.lines)
-            page.open("autopilot.html?--view&%s&--shot&%s&--size&%d&%d" % (view, shot, WIDTH, HEIGHT))
+            page.open("autopilot.html?--view&%s&--shot&%s&--size&%d&%d" % ("&".join(view_arguments(view)), shot,
+                                                                              WIDTH, HEIGHT))
             if not page.wait_for(lambda: any("the game has ended" in line for line in page.lines[first:]),
                                  VIEW_LIMIT_S, "view %s" % view):
                 lines.extend(page.lines)
                 return False
-            if not any("view %s written to %s" % (view, shot) in line for line in page.lines[first:]):
+            written = "view %s written to %s" % (view_arguments(view)[0], shot)
+            if not any(written in line for line in page.lines[first:]):
                 lines.extend(page.lines + ["the page did not write the view %s" % view])
                 return False
             data = page.script("return btoa(Array.from(Module.FS.readFile(arguments[0]), "

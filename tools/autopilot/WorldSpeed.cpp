@@ -104,6 +104,9 @@ std::string WorldSpeed::json() const {
     out["fps"] = rounded(wall > 0.0 ? frames / wall : 0.0);
     out["period_median_ms"] = rounded(percentile(periods, 0.5));
     out["work_median_ms"] = rounded(percentile(workMs, 0.5));
+    // The scale the automatic choice stood at when the run ended, and how often it changed on the way.
+    out["render_scale"] = rounded(game.renderScale.scale);
+    out["render_scale_changes"] = game.renderScale.changes;
     for (int room = 0; room < 2; ++room) {
         double sum = 0.0;
         for (double ms : periodMs[room]) sum += ms;

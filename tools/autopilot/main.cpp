@@ -62,6 +62,9 @@ struct Options {
     int every = 0, traceEvery = 0, switchAt = -1, helpEvery = 0;
     int runs = 1;
     std::string shots, width = "1200", height = "800", dataDir;
+    /// The game's --render-scale: automatic, which on the autopilot's own clock sees no frame take any time and
+    /// stays at the full size; the real-clock runs choose, as a player's game does.
+    std::string renderScale = "auto";
     const FixedView* view = nullptr;  ///< not owned: an entry of the views' table
     std::string viewShot;
 };
@@ -117,7 +120,8 @@ void usage(const char* program, FILE* out) {
     std::fprintf(out,
                  "usage: %s [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N] "
                  "[--shots DIR --every K] [--size W H] [--trace K] [--help-every K] [--reference-passes] "
-                 "[--paced] [--frame-times | --real-time SECONDS] [--runs N] [--data-dir DIR]\n"
+                 "[--paced] [--frame-times | --real-time SECONDS] [--runs N] [--data-dir DIR] "
+                 "[--render-scale auto|100|75|50]\n"
                  "       %s --view NAME --shot FILE [--size W H]   (views: %s)\n"
                  "--runs N wins the game N times in a row, each run started again from the game-won screen;\n"
                  "the records are kept in --data-dir DIR, or else in a temporary folder removed at exit.\n",
@@ -143,6 +147,7 @@ bool readOptions(int argc, char** argv, Options& options) {
         else if (arg == "--reference-passes") options.referencePasses = true;
         else if (arg == "--runs" && i + 1 < argc) options.runs = std::atoi(argv[++i]);
         else if (arg == "--data-dir" && i + 1 < argc) options.dataDir = argv[++i];
+        else if (arg == "--render-scale" && i + 1 < argc) options.renderScale = argv[++i];
         else if (arg == "--view" && i + 1 < argc) view = argv[++i];
         else if (arg == "--shot" && i + 1 < argc) options.viewShot = argv[++i];
         else if (arg == "--size" && i + 2 < argc) {
@@ -325,15 +330,16 @@ int main(int argc, char** argv) {
     // The start menu polls Enter through the same key seam the autopilot drives.
     keyReader = readKey;
     StartMenu::drawn = takeMenuShot;
-    std::string windowed = "0", refresh = "60";
-    char* gameArgv[] = {argv[0], options.width.data(), options.height.data(), windowed.data(), refresh.data()};
+    std::string windowed = "0", refresh = "60", scaleOption = "--render-scale";
+    char* gameArgv[] = {argv[0], scaleOption.data(), options.renderScale.data(), options.width.data(),
+                        options.height.data(), windowed.data(), refresh.data()};
     // Declared before the game, so that the folder outlives it and goes only after the game has let go of it.
     RunFolder dataFolder(options.dataDir);
     Game game;
     game.trial.dataFolder = dataFolder.path;
     // Nobody is there to press P again: the route plays on whichever window has the focus.
     game.pauseOnFocusLoss = false;
-    const int status = game.startUp(5, gameArgv);
+    const int status = game.startUp(7, gameArgv);
     if (status >= 0) return status == 0 ? 1 : status;
 
     Autopilot autopilot(game, rockRoute(), classicRoute());

@@ -275,9 +275,9 @@ int measureWorldSpeed(Game& game, Autopilot& autopilot, double seconds, const st
     const double world = static_cast<double>(state.worldSteps - stepsBefore) / 60.0;
     const double speed = wall > 0.0 ? world / wall : 0.0;
     std::printf("world speed at %dx%d: %.3f (%.2f s of world time in %.2f s of wall time, %zu frames, median frame "
-                "%.2f ms, %.2f s paused after bad notes)\n",
+                "%.2f ms, %.2f s paused after bad notes; picture at %.0f %%, %d scale changes)\n",
                 state.screenWidth, state.screenHeight, speed, world, wall, frameMs.size(), percentile(frameMs, 0.5),
-                paused);
+                paused, 100.0 * game.renderScale.scale, game.renderScale.changes);
     if (!jsonPath.empty()) {
         FILE* out = std::fopen(jsonPath.c_str(), "w");
         if (!out) {
@@ -286,9 +286,10 @@ int measureWorldSpeed(Game& game, Autopilot& autopilot, double seconds, const st
         }
         std::fprintf(out,
                      "{\n  \"width\": %d,\n  \"height\": %d,\n  \"world_speed\": %.3f,\n  \"world_seconds\": %.3f,\n"
-                     "  \"wall_seconds\": %.3f,\n  \"frames\": %zu,\n  \"frame_median_ms\": %.3f\n}\n",
+                     "  \"wall_seconds\": %.3f,\n  \"frames\": %zu,\n  \"frame_median_ms\": %.3f,\n"
+                     "  \"render_scale\": %.2f,\n  \"render_scale_changes\": %d\n}\n",
                      state.screenWidth, state.screenHeight, speed, world, wall, frameMs.size(),
-                     percentile(frameMs, 0.5));
+                     percentile(frameMs, 0.5), game.renderScale.scale, game.renderScale.changes);
         std::fclose(out);
     }
     return 0;
@@ -353,6 +354,7 @@ int main(int argc, char** argv) {
     double worldSpeedSeconds = 0.0;
     std::string width = "1200", height = "800";
     std::string dataDir;
+    std::string renderScale = "auto";  ///< the game's --render-scale: the ratios are measured at a fixed 100
     bool helpScreen = false;
     bool referencePasses = false;  ///< the passes as the game first drew them, for a before-and-after figure
     bool ghostCost = false;
@@ -374,11 +376,12 @@ int main(int argc, char** argv) {
         else if (arg == "--reference-passes") referencePasses = true;
         else if (arg == "--ghost") ghostCost = true;
         else if (arg == "--data-dir" && i + 1 < argc) dataDir = argv[++i];
+        else if (arg == "--render-scale" && i + 1 < argc) renderScale = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: %s [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N] "
                          "[--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS] [--ghost] "
-                         "[--data-dir DIR]\n",
+                         "[--data-dir DIR] [--render-scale auto|100|75|50]\n",
                          argv[0]);
             return 2;
         }
@@ -399,9 +402,10 @@ int main(int argc, char** argv) {
     game.trial.dataFolder = dataFolder.path;
     // The measured frames go on whichever window has the focus.
     game.pauseOnFocusLoss = false;
-    std::string windowed = "0", refresh = "60";
-    char* gameArgv[] = {argv[0], width.data(), height.data(), windowed.data(), refresh.data()};
-    if (int status = game.startUp(5, gameArgv); status >= 0) return 1;
+    std::string windowed = "0", refresh = "60", scaleOption = "--render-scale";
+    char* gameArgv[] = {argv[0], scaleOption.data(), renderScale.data(), width.data(), height.data(), windowed.data(),
+                        refresh.data()};
+    if (int status = game.startUp(7, gameArgv); status >= 0) return 1;
     // The ghost is shown and hidden frame by frame below: kept as a setting, each flip would time a disk write.
     game.settings.writing = false;
     // The menu's first pass sees Enter and starts the game.

@@ -119,6 +119,9 @@ void Window::drawableSize(int* width, int* height) const {
         glfwGetFramebufferSize(handle, width, height);
 }
 
+// A page is not told the display's rate; its animation frames follow it, which the game does not count.
+double Window::refreshSeconds() const { return 0.0; }
+
 float Window::drawnPerLayoutPixel() const {
     // The canvas's drawing buffer over its size on the page: the device's pixel ratio, less the page's cap.
     const double ratio = EM_ASM_DOUBLE({
