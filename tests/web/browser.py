@@ -172,7 +172,7 @@ class Browser:
         return self.script("return (window.Module && Module.iterations) || 0;")
 
     def page(self, field):
-        """A field of the page's own record (packaging/web/page.js): state, failure, message, timings..."""
+        """A field of the page's own record (src/platform/web/page/page.js): state, failure, message, timings..."""
         return self.script("return window.tonalwayfarerPage ? tonalwayfarerPage[arguments[0]] : null;", field)
 
     def wait_for_menu(self, limit_s, frames=3):

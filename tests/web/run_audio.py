@@ -3,7 +3,7 @@
 
 Usage: /usr/bin/python3 tests/web/run_audio.py PAGE_DIR SHOT.png [--expect-fail]
 Chromium runs with the default rule of browsers that a page's audio waits for the user's first gesture. SDL2
-plays through a Web Audio context that starts suspended; scripts/web-sdl2-audio-resume.js resumes it at the
+plays through a Web Audio context that starts suspended; src/platform/web/page/sdl2-audio-resume.js resumes it at the
 first key, click or touch. The page's sound output is tapped (an AnalyserNode on SDL2's output node, read by the
 page every few milliseconds). The run passes when, at the start menu, the context waits for a gesture and
 nothing sounds; Enter, the first gesture, starts the play, the context runs and the first room's music (an MP3

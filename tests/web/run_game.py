@@ -4,7 +4,7 @@ Escape, and the page's word that the game has ended.
 
 Usage: /usr/bin/python3 tests/web/run_game.py PAGE_DIR SHOT.png [--expect-fail]
 PAGE_DIR is what `make web` wrote (BUILD_DIR/web). The run passes when
-- the page reaches the start menu (packaging/web/page.js records its state; the web main loop counts its
+- the page reaches the start menu (src/platform/web/page/page.js records its state; the web main loop counts its
   iterations in Module.iterations), Enter leaves the menu, and the play frames differ from the menu's picture
   and are not one flat colour;
 - F1 hides the help panel and shows it again: the picture changes much, and comes back close to what it was;

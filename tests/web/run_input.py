@@ -5,7 +5,7 @@ Usage: /usr/bin/python3 tests/web/run_input.py PAGE_DIR SHOT.png [--expect-fail]
 The run passes when
 - the browser's default action is held off for every key the game reads and the F keys between them (F1
   help, F3 search, F5 reload, F6 address bar, Space scrolling, Enter pressing a focused button;
-  packaging/web/page.js): each of their keydown events comes out default-prevented, while keys the game
+  src/platform/web/page/page.js): each of their keydown events comes out default-prevented, while keys the game
   leaves to the browser (F12, its developer tools; Q) do not. They are all pressed in the start menu, which
   reads only Enter, so that driving, pausing and switching leave the play below alone; Enter (the keypad's)
   starts the play, and the main Enter and the five with the browser's most visible uses are pressed in play;

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// The page's side is packaging/web/page.js: Module.tonalScreen hears the screen, and on a page opened with ?test
+// The page's side is src/platform/web/page/page.js: Module.tonalScreen hears the screen, and on a page opened with ?test
 // Module.tonalTest holds the report and the win request.
 
 bool PageSeam::testing() { return EM_ASM_INT({ return Module['tonalTest'] ? 1 : 0; }) == 1; }
