@@ -50,11 +50,6 @@ public:
     /// Lets go of the window library once no window is needed any more (the end of the program).
     static void endPlatform();
 
-private:
-    /// Makes the just created window the current one with its context, and installs what both platforms take
-    /// from GLFW alike: the keys and the wheel.
-    void becomeCurrent();
-
     /// Prints the window library's description to the error stream as it is, without a line break.
     static void errorCallback(int error, const char* description);
     /// Every key event goes to the Keyboard; Escape is a key like any other (quitting is an action).
@@ -66,6 +61,11 @@ private:
     static void focusCallback(GLFWwindow* window, int focused);
     /// The desktop's only: the window manager's word that the shown picture was damaged.
     static void refreshCallback(GLFWwindow* window);
+
+private:
+    /// Makes the just created window the current one with its context, and installs what both platforms take
+    /// from GLFW alike: the keys and the wheel.
+    void becomeCurrent();
 
     GLFWwindow* handle = nullptr;  ///< owned: destroyed with the window
     bool focusLost = false;        ///< desktop: a loss seen by focusCallback, not yet taken
