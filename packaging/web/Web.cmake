@@ -43,6 +43,15 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/pag
                            ${CMAKE_BINARY_DIR}
                    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${TW_PAGE_SCRIPTS}/page.js)
 add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js)
+# The Module fields both sides use are held to their one list (page-names.json) before the page is linked: a
+# name the game and the page spell differently fails the build rather than a play.
+file(GLOB_RECURSE TW_PAGE_NAME_USERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/* ${CMAKE_SOURCE_DIR}/packaging/web/*.html
+     ${CMAKE_SOURCE_DIR}/tests/web/*.py)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page-names.checked
+                   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-page-names.py ${CMAKE_SOURCE_DIR}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page-names.checked
+                   DEPENDS ${TW_PAGE_NAME_USERS} ${CMAKE_SOURCE_DIR}/scripts/check-page-names.py)
+add_custom_target(page_names ALL DEPENDS ${CMAKE_BINARY_DIR}/page-names.checked)
 
 # SDL2's Web Audio callback calls dynCall, which Emscripten 3.1.6 leaves out unless asked. Named in a file, since
 # CMake's link script would keep the escape of the `$` that the name begins with.
@@ -51,7 +60,7 @@ file(WRITE ${TW_LIBRARY_FUNCTIONS} "[\"$dynCall\"]\n")
 
 add_executable(tonalwayfarer ${TW_SOURCES})
 set_target_properties(tonalwayfarer PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-add_dependencies(tonalwayfarer shaders)
+add_dependencies(tonalwayfarer shaders page_names)
 target_include_directories(tonalwayfarer PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(tonalwayfarer SYSTEM PRIVATE ${TW_HOST_HEADERS} ${TW_WEB_PREFIX}/include
                            ${TW_WEB_PREFIX}/include/bullet ${TW_WEB_PREFIX}/include/SDL2
