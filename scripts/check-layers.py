@@ -8,7 +8,7 @@ import os
 import re
 import sys
 
-LAYERS = ["platform", "base", "audio", "view", "render", "scene", "levels", "ui", "core"]
+LAYERS = ["platform", "base", "audio", "view", "render", "scene", "levels", "trial", "ui", "core"]
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # A key or gamepad code by the game's names (key::W, pad::South) or the window library's (GLFW_KEY_W).
 INPUT_CODE = re.compile(r'\b(?:key|pad)::[A-Z]\w*|\bGLFW_(?:KEY|GAMEPAD|MOUSE_BUTTON)_\w+')

@@ -192,7 +192,7 @@ bool Game::beginPlay() {
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    loadGhost();
+    trial.playBegins();
     pageTesting = PageSeam::testing();
     return true;
 }
@@ -287,6 +287,7 @@ void Game::playFrame() {
 
     display->window.swapBuffers();
     display->window.pollEvents();
+    trial.afterSwap();
     mark("swap");
 }
 
@@ -430,12 +431,10 @@ void Game::afterWorldStep(btDynamicsWorld* world, btScalar seconds) {
     ++state.worldSteps;
     Player* player = game->activePlayer();
     player->endStep();
-    game->runClock.afterStep(player->updateMovement(game->camera, seconds));
-    game->recordGhostStep();
+    game->tellTrialOfStep(player->updateMovement(game->camera, seconds));
 }
 
-void Game::recordGhostStep() {
-    if (!runClock.running()) return;
+void Game::tellTrialOfStep(bool playerActed) {
     const Player* player = activePlayer();
     // The body's own placement after this step: the motion state the frame draws from is only set once the
     // frame's steps are all taken, in between two of them.
@@ -447,7 +446,7 @@ void Game::recordGhostStep() {
     sample.turnAngle = player->transform.turnAngle;
     sample.vehicle = state.characterActive ? GhostPath::Character : GhostPath::Droid;
     sample.room = static_cast<std::uint8_t>(information->stage);
-    thisRun.record(runClock.steps, sample);
+    trial.stepTaken(playerActed, sample);
 }
 
 void Game::followCamera() {
@@ -557,13 +556,12 @@ void Game::transparentPass() {
 }
 
 void Game::drawGhost() {
-    // With the translucent objects, after them: blended over the whole course, it never hides any of it. Before
-    // the clock starts it waits where its run began; once its run is over it stays at the goal. The race ends at
-    // the win: the ghost there would be the run just finished, left behind where its last step stood.
+    // With the translucent objects, after them: blended over the whole course, it never hides any of it.
     if (!state.showGhost || state.gameWon) return;
-    if (!ghost.place(bestRun, runClock.steps, information->stage, currentRoom->player, currentRoom->droid)) return;
+    const Ghost* ghost = trial.ghostIn(information->stage, currentRoom->player, currentRoom->droid);
+    if (!ghost) return;
     glEnable(GL_BLEND);
-    ghost.draw(*camera, *ghostShader);
+    ghost->draw(*camera, *ghostShader);
 }
 
 void Game::drawOverlay() { information->drawItems(*camera); }
@@ -590,6 +588,8 @@ void Game::drawPausedLine() {
 }
 
 void Game::shutDown() {
+    // The files of a finished room or a win are on the disk before the game ends.
+    trial.finishWrites();
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
     delete menu;
     menu = nullptr;
@@ -629,8 +629,6 @@ void Game::releaseWorld() {
 
 Game::~Game() {
     shutDown();
-    delete records;
-    records = nullptr;
     // What lives until the end of the run, released while the window's context is still current.
     shadowMap.release();
     delete light;

@@ -10,12 +10,9 @@
 
 #include "core/FramePlan.h"
 #include "core/OnScreenText.h"
-#include "core/Records.h"
-#include "core/RunClock.h"
 #include "levels/Room.h"
 #include "render/ShadowMap.h"
-#include "scene/Ghost.h"
-#include "scene/GhostPath.h"
+#include "trial/TimeTrial.h"
 
 class Display;
 class Camera;
@@ -76,8 +73,8 @@ public:
     /// Seconds until the bad-note pause ends, 0 when the game is not frozen.
     double badNotePauseLeft() const;
     /// A new run from the rock room, as at a fresh start (GameRuns.cpp): the rooms and the physics world
-    /// rebuilt, the stage progress, the camera and the run clock back at their start, while the window, the
-    /// shaders, the overlay, the records and every toggle the player chose stay.
+    /// rebuilt, the stage progress, the camera and the time trial's run back at their start, while the window,
+    /// the shaders, the overlay, the records and every toggle the player chose stay.
     void startNewRun();
     /// Freezes play where it stands (from Play or the bad-note pause; the menu, start-up and the game-won screen
     /// have nothing to pause): the world, the run clock, animations and particles stop, the music pauses and the
@@ -110,39 +107,11 @@ public:
     GameInformation* information = nullptr;  ///< owned
     ShadowMap shadowMap;
     bool startConfirmed = false;
-    /// This run's world time, from the player's first drive or jump to the win.
-    RunClock runClock;
     /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
     /// turn it off.
     bool pauseOnFocusLoss = true;
-    /// Where the player's records and ghost are kept (the player's folder or a --data-dir); "" keeps nothing.
-    std::string dataFolder;
-    /// The best whole run on file, which the ghost replays; empty when there is none or it is not the run the
-    /// records name as the best.
-    GhostPath bestRun;
-    /// This run's path, one sample per step of the run clock.
-    GhostPath thisRun;
-    Ghost ghost;
-    /// The best whole-game time known, in clock steps (the records' at start, then this process's wins); -1
-    /// for none. A run ending faster keeps its ghost.
-    long long bestRunSteps = -1;
-    /// Reads the best run's ghost from the data folder, kept only when the records' best whole-game time is its
-    /// run's time, so that a ghost never races a record it did not set. Once, as play begins.
-    void loadGhost();
-    /// At the win, when this run beat the best known: its path becomes the ghost, written to ghost.bin. Called
-    /// before the records are written, so that records never name a ghost that is not on disk yet.
-    void keepGhost();
-    /// Owned: the player's best times, read from `dataFolder` at start-up and written at the room switch and the
-    /// win; they live as long as the game, across runs.
-    Records* records = nullptr;
-    /// The bests as they stood before this run's last write: the won screen and the split compare with them.
-    Records::Entry bestBefore[Records::KindCount];
-    /// This run's time in the rock room, from the room switch on (0 before it).
-    double rockSplitSeconds = 0.0;
-    /// The run clock's steps at the room switch: the split shows for a while from there.
-    long long switchStep = -1;
-    /// This run's whole time beat the best known before it.
-    bool newRecord = false;
+    /// The run clock, the records and the ghost; their files are written away from the frame.
+    TimeTrial trial;
     /// The run clock, the split and the won screen's times are drawn; only the benchmark turns them off, to
     /// measure what they cost.
     bool runTimesShown = true;
@@ -211,8 +180,8 @@ private:
     /// The world's step callbacks: the active player's jump before each step, its controls after it.
     static void beforeWorldStep(btDynamicsWorld* world, btScalar seconds);
     static void afterWorldStep(btDynamicsWorld* world, btScalar seconds);
-    /// This run's path gets the active vehicle's placement after a step that the run clock counted.
-    void recordGhostStep();
+    /// Tells the time trial of a world step: whether the player's keys took effect, where the vehicle stands.
+    void tellTrialOfStep(bool playerActed);
     void followCamera();
     void wakeGoalItem();
     /// Settles the plan's parts that depend on what this frame's rules did and where the camera is now.
@@ -229,8 +198,8 @@ private:
     void drawGhost();
     void drawOverlay();
     void drawText();
-    /// The run clock in the top right corner, the rock room's split for a while after the switch, and this
-    /// run's time against the best on the game-won screen.
+    /// The time trial's lines: the run clock in the top right corner, the rock room's split for a while after the
+    /// switch, and this run's time against the best on the game-won screen.
     void drawRunTimes();
     void drawHelp();
     /// The "Paused" line over everything, while paused.
@@ -241,9 +210,6 @@ private:
     void switchRoomOrWinGame();
     /// Under the win, every frame from the win on.
     void drawGameWonScreen();
-    /// Offers this run's times to the records and writes them: the rock room's at the room switch, the whole
-    /// game's and the classical room's at the win. Never called in any other frame.
-    void keepRecords();
     /// Enter pressed on the game-won screen starts a new run.
     void startNewRunWhenAsked();
     /// Respawn when falling (vertical speed <= -15) or on request.
@@ -319,4 +285,5 @@ private:
         glm::mat4 model;
     };
     std::vector<ShadowCaster> shadowCasters;  ///< this frame's; kept to reuse its storage
+    std::vector<TimeTrial::Line> trialLines;  ///< this frame's; kept to reuse its storage
 };

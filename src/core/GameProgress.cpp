@@ -8,7 +8,6 @@
 #include "audio/Audio.h"
 #include "base/GameState.h"
 #include "core/Controls.h"
-#include "core/Records.h"
 #include "platform/Clock.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
@@ -24,6 +23,8 @@ constexpr float FallSpeed = -15.0f;
 /// invisible box, its shadow thrown far off by the low light. It leaves the world instead (a switch back makes
 /// it a fresh body anyway), unless it still touches the chosen one: the two dropped together at start-up and
 /// still parting side by side, which decides where the chosen one lands.
+const char* vehicleName() { return state.characterActive ? "character" : "droid"; }
+
 void leaveBehind(btDynamicsWorld* world, Player* left, const Player* chosen) {
     btVector3 leftLowest, leftHighest, chosenLowest, chosenHighest;
     left->body->getAabb(leftLowest, leftHighest);
@@ -40,16 +41,11 @@ void Game::switchRoomOrWinGame() {
         const bool justWon = !state.gameWon;
         state.classicItemCollected = true;
         state.gameWon = true;
-        runClock.stop();
-        if (justWon) {
-            // The ghost file goes first: the records written after it may then name its run as the best.
-            keepGhost();
-            keepRecords();
-        }
+        if (justWon) trial.roomFinished(1, vehicleName());
         return;
     }
 
-    keepRecords();
+    trial.roomFinished(0, vehicleName());
 
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
     if (state.musicChannel) state.musicChannel->setPaused(true);
@@ -104,7 +100,7 @@ void Game::playCollectSoundOrPauseAfterBadNote() {
         activePlayer()->respawn();
         resetCameraPosition();
         pauseEnds = Clock::now() + BadNotePauseSeconds;
-        runClock.addBadNotePause();
+        trial.badNotePause();
         phase = Phase::BadNotePause;
     }
 }
@@ -133,27 +129,4 @@ bool Game::badNotePauseIteration() {
 double Game::badNotePauseLeft() const {
     if (phase != Phase::BadNotePause) return 0.0;
     return std::max(0.0, pauseEnds - Clock::now());
-}
-
-void Game::loadGhost() {
-    thisRun.begin();
-    bestRun.clear();
-    bestRunSteps = -1;
-    if (dataFolder.empty() || !records) return;
-    const Records::Entry& best = records->best[Records::WholeGame];
-    if (best.held) bestRunSteps = std::llround(best.seconds * RunClock::StepsPerSecond);
-    if (!bestRun.load(dataFolder)) return;
-    // Another time than the record's: a run whose records were never written, or a ghost that lost a race with
-    // another game's better run. Either would race a record it did not set, so no ghost shows until the next
-    // best run.
-    if (bestRun.runSteps() != bestRunSteps) bestRun.clear();
-}
-
-void Game::keepGhost() {
-    if (thisRun.tooLong || thisRun.runSteps() != runClock.steps) return;
-    if (bestRunSteps >= 0 && runClock.steps >= bestRunSteps) return;
-    bestRunSteps = runClock.steps;
-    // A copy, not a swap: this run's path keeps its reserved room for the next run's recording.
-    bestRun = thisRun;
-    if (!dataFolder.empty()) bestRun.save(dataFolder);
 }

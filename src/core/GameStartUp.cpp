@@ -186,7 +186,7 @@ int Game::loadOverlay() {
 
 int Game::readRecords() {
     // Read once, here: a damaged file is set aside now, with its one line, and no frame ever reads the disk.
-    records = new Records(dataFolder);
+    trial.readRecords();
     return -1;
 }
 

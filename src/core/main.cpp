@@ -5,7 +5,7 @@
 
 #include "base/QuitSignal.h"
 #include "core/Game.h"
-#include "core/Records.h"
+#include "trial/Records.h"
 #include "platform/DataFolder.h"
 #include "platform/MainLoop.h"
 #include "platform/PlayerFolder.h"
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         // Start-up runs as the loop's first iterations: a browser's page stays responsive meanwhile and shows
         // the steps; a failed start ends the loop at its first iteration.
         Game game;
-        game.dataFolder = playerFolder;
+        game.trial.dataFolder = playerFolder;
         game.beginStartUp(argc, argv);
         status = MainLoop::run(Game::iterateLoop, &game);
     }

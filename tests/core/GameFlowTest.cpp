@@ -133,8 +133,8 @@ TEST_F(GameFlowTest, BadNotePauseFreezesTheLoopForOneSecondWithoutCatchingUp) {
     keys.press(GLFW_KEY_W);
     frames(2);
     keys.release(GLFW_KEY_W);
-    ASSERT_TRUE(game.runClock.running());
-    const long long clockBefore = game.runClock.steps, worldBefore = state.worldSteps;
+    ASSERT_TRUE(game.trial.run.clock.running());
+    const long long clockBefore = game.trial.run.clock.steps, worldBefore = state.worldSteps;
     placeAtPlayer(notesOfKind(BadNote).front());
     frames(1);
     ASSERT_EQ(game.phase, Game::Phase::BadNotePause);
@@ -156,7 +156,7 @@ TEST_F(GameFlowTest, BadNotePauseFreezesTheLoopForOneSecondWithoutCatchingUp) {
     EXPECT_EQ(game.phase, Game::Phase::Play);
     EXPECT_NEAR(state.deltaTime, FrameTime, 1e-9) << "the paused second must not be caught up";
     game.phaseDone = nullptr;
-    EXPECT_EQ(game.runClock.steps - clockBefore, state.worldSteps - worldBefore + RunClock::StepsPerSecond)
+    EXPECT_EQ(game.trial.run.clock.steps - clockBefore, state.worldSteps - worldBefore + RunClock::StepsPerSecond)
         << "the clock counts every step the world took and the bad note's second";
 }
 

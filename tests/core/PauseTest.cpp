@@ -82,7 +82,7 @@ struct Frozen {
         Frozen f;
         f.body = player->body->getWorldTransform();
         player->body->getMotionState()->getWorldTransform(f.drawn);
-        f.clockSteps = game.runClock.steps;
+        f.clockSteps = game.trial.run.clock.steps;
         f.worldSteps = state.worldSteps;
         f.animationClock = state.animationClock;
         f.burstTimer = state.particleBurstTimer;
@@ -97,7 +97,7 @@ TEST_F(PauseTest, PausedTheWorldClockAnimationsAndMusicStandStillAndPlayGoesOnWi
     iterations(20);
     placeAtPlayer(notesOfKind(GoodNote).front());
     iterations(1);
-    ASSERT_TRUE(game.runClock.running());
+    ASSERT_TRUE(game.trial.run.clock.running());
     ASSERT_NE(state.animationClock, animationBefore) << "the test needs an animation that plays";
     ASSERT_TRUE(state.particleBurstActive && state.particleBurstTimer > 0.0f) << "the test needs a burst running";
     ASSERT_TRUE(state.musicChannel && state.musicChannel->isPlaying());
@@ -144,7 +144,7 @@ TEST_F(PauseTest, PausedTheWorldClockAnimationsAndMusicStandStillAndPlayGoesOnWi
     iterations(1);
     game.text.drawnLines = nullptr;
     EXPECT_EQ(state.worldSteps - paused.worldSteps, 1);
-    EXPECT_EQ(game.runClock.steps - paused.clockSteps, 1);
+    EXPECT_EQ(game.trial.run.clock.steps - paused.clockSteps, 1);
     EXPECT_NEAR(state.deltaTime, FrameTime, 1e-9);
     EXPECT_FALSE(saysPaused(drawn));
 }

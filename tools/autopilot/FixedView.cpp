@@ -8,7 +8,7 @@
 #include "Screenshot.h"
 #include "base/GameState.h"
 #include "core/Game.h"
-#include "scene/GhostPath.h"
+#include "trial/GhostPath.h"
 #include "scene/Player.h"
 #include "ui/GameInformation.h"
 #include "view/Camera.h"
@@ -104,7 +104,7 @@ bool FixedView::draw(Game& game, const std::string& path) const {
     state.classicItemCollected = state.gameWon;
     state.particleBurstActive = false;
     state.animationClock = screenImage;
-    game.bestRun = ghostAhead ? ghostBeside(*this) : GhostPath();
+    game.trial.bestRun = ghostAhead ? ghostBeside(*this) : GhostPath();
     state.showGhost = true;
 
     place(game.activePlayer(), btVector3(x, y, z), heading);

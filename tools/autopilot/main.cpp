@@ -43,7 +43,7 @@
 #include "base/GameState.h"
 #include "base/Input.h"
 #include "core/Game.h"
-#include "core/RunClock.h"
+#include "trial/RunClock.h"
 #include "ui/StartMenu.h"
 #include "platform/Clock.h"
 #include "platform/MainLoop.h"
@@ -68,7 +68,7 @@ struct Options {
 
 /// What the loop's iterations share: a play goes from the menu's pass through the frames of play to, in a
 /// recording, the frames of the game-won screen; a view takes the menu's pass and one more iteration.
-struct Run {
+struct AutopilotRun {
     enum class Stage { Menu, Play, WonScreen, View };
     const Options* options;  ///< not owned
     Game* game;              ///< not owned
@@ -174,7 +174,7 @@ bool passMenu(Game& game) {
 }
 
 /// Everything the play needs once the menu has started it; then the first frames (the switch to the droid).
-void beginPlay(Run& run) {
+void beginPlay(AutopilotRun& run) {
     const Options& options = *run.options;
     Game& game = *run.game;
     Autopilot& autopilot = *run.autopilot;
@@ -201,7 +201,7 @@ void beginPlay(Run& run) {
 }
 
 /// One frame of play, measured when asked; false once the play is over.
-bool playFrame(Run& run) {
+bool playFrame(AutopilotRun& run) {
     Autopilot& autopilot = *run.autopilot;
     const bool playing = run.frameTimes   ? run.frameTimes->step(autopilot)
                          : run.worldSpeed ? run.worldSpeed->step(autopilot)
@@ -210,7 +210,7 @@ bool playFrame(Run& run) {
 }
 
 /// The measurement's line, after the play's; true when there was one.
-bool reportMeasurement(Run& run) {
+bool reportMeasurement(AutopilotRun& run) {
     if (run.frameTimes) {
         run.frameTimes->end();
         std::printf("frame-times %s\n", run.frameTimes->json().c_str());
@@ -232,10 +232,10 @@ void reportResult(const Autopilot& autopilot, bool won) {
 }
 
 /// A run's clock time and the memory the process holds after it, before the play's last line.
-void reportRun(const Run& run, bool won) {
-    const double seconds = run.game->runClock.seconds();
+void reportRun(const AutopilotRun& run, bool won) {
+    const double seconds = run.game->trial.run.clock.seconds();
     std::printf("run %d: %s, clock %s (%lld steps), %ld KiB resident\n", run.runsDone + 1, won ? "won" : "NOT won",
-                RunClock::format(seconds).c_str(), run.game->runClock.steps, ProcessMemory::residentKiB());
+                RunClock::format(seconds).c_str(), run.game->trial.run.clock.steps, ProcessMemory::residentKiB());
     std::fflush(stdout);
 }
 
@@ -243,20 +243,20 @@ void reportRun(const Run& run, bool won) {
 constexpr int GoOn = -1;
 
 int iteratePlay(void* context) {
-    Run& run = *static_cast<Run*>(context);
+    AutopilotRun& run = *static_cast<AutopilotRun*>(context);
     const Options& options = *run.options;
     Game& game = *run.game;
     Autopilot& autopilot = *run.autopilot;
     switch (run.stage) {
-    case Run::Stage::Menu:
+    case AutopilotRun::Stage::Menu:
         if (!passMenu(game)) {
             run.status = game.exitStatus ? game.exitStatus : 1;
             return run.status;
         }
         beginPlay(run);
-        run.stage = Run::Stage::Play;
+        run.stage = AutopilotRun::Stage::Play;
         return GoOn;
-    case Run::Stage::Play: {
+    case AutopilotRun::Stage::Play: {
         if (autopilot.frameNumber - autopilot.runStartFrame < options.frameLimit && game.running() &&
             playFrame(run))
             return GoOn;
@@ -272,32 +272,32 @@ int iteratePlay(void* context) {
         run.status = (reportMeasurement(run) || won) ? 0 : 1;
         // A recording ends on the game-won screen, not on the last move before it.
         if (!won || !game.phaseDone) return run.status;
-        run.stage = Run::Stage::WonScreen;
+        run.stage = AutopilotRun::Stage::WonScreen;
         run.wonScreenFramesLeft = WonScreenShots * options.every;
         return GoOn;
     }
-    case Run::Stage::WonScreen:
+    case AutopilotRun::Stage::WonScreen:
         if (run.wonScreenFramesLeft-- <= 0 || !game.running()) return run.status;
         autopilot.step();
         return GoOn;
-    case Run::Stage::View:
+    case AutopilotRun::Stage::View:
         break;
     }
     return run.status;
 }
 
 int iterateView(void* context) {
-    Run& run = *static_cast<Run*>(context);
+    AutopilotRun& run = *static_cast<AutopilotRun*>(context);
     const Options& options = *run.options;
     const FixedView& view = *options.view;
     bool saved = false;
-    if (run.stage == Run::Stage::Menu) {
+    if (run.stage == AutopilotRun::Stage::Menu) {
         if (view.overlay == FixedView::StartMenu) menuShot = options.viewShot;
         const bool playing = passMenu(*run.game);
         if (view.overlay == FixedView::StartMenu) {
             saved = menuShotSaved;
         } else if (playing) {
-            run.stage = Run::Stage::View;
+            run.stage = AutopilotRun::Stage::View;
             return GoOn;
         }
     } else {
@@ -330,7 +330,7 @@ int main(int argc, char** argv) {
     // Declared before the game, so that the folder outlives it and goes only after the game has let go of it.
     RunFolder dataFolder(options.dataDir);
     Game game;
-    game.dataFolder = dataFolder.path;
+    game.trial.dataFolder = dataFolder.path;
     // Nobody is there to press P again: the route plays on whichever window has the focus.
     game.pauseOnFocusLoss = false;
     const int status = game.startUp(5, gameArgv);
@@ -339,7 +339,7 @@ int main(int argc, char** argv) {
     Autopilot autopilot(game, rockRoute(), classicRoute());
     FrameTimes frameTimes(game);
     WorldSpeed worldSpeed(game, options.realTimeSeconds);
-    Run run{&options, &game, &autopilot, options.frameTimes ? &frameTimes : nullptr,
+    AutopilotRun run{&options, &game, &autopilot, options.frameTimes ? &frameTimes : nullptr,
             options.realTimeSeconds > 0.0 ? &worldSpeed : nullptr};
     // The autopilot keeps its own clock, 1/60 s a frame however long a frame takes to draw, so nothing needs
     // the display's pace unless a person is to watch.

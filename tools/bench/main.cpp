@@ -34,7 +34,7 @@
 #include "core/Game.h"
 #include "platform/Clock.h"
 #include "render/ShadowMap.h"
-#include "scene/GhostPath.h"
+#include "trial/GhostPath.h"
 #include "scene/Player.h"
 #include "ui/GameInformation.h"
 #include "ui/StartMenu.h"
@@ -307,8 +307,8 @@ void measureGhost(Game& game, const std::string& shotDir) {
     sample.turnAngle = player->transform.turnAngle + 0.5f;
     sample.vehicle = state.characterActive ? GhostPath::Character : GhostPath::Droid;
     sample.room = static_cast<std::uint8_t>(game.information->stage);
-    game.bestRun.clear();
-    game.bestRun.record(1, sample);
+    game.trial.bestRun.clear();
+    game.trial.bestRun.record(1, sample);
     profiling = false;
     if (!shotDir.empty()) {
         // Photographed apart from the timed frames: reading the picture back is no part of a frame.
@@ -336,7 +336,7 @@ void measureGhost(Game& game, const std::string& shotDir) {
                 RoomNames[game.information->stage], GhostRepeats, without, with, with - without,
                 without > 0.0 ? 100.0 * (with - without) / without : 0.0, cpuWithout, cpuWith,
                 cpuWithout > 0.0 ? 100.0 * (cpuWith - cpuWithout) / cpuWithout : 0.0);
-    game.bestRun.clear();
+    game.trial.bestRun.clear();
     state.showGhost = true;
     game.runTimesShown = true;
 }
@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
     // player's. Declared before the game, so that it outlives it.
     RunFolder dataFolder(dataDir);
     Game game;
-    game.dataFolder = dataFolder.path;
+    game.trial.dataFolder = dataFolder.path;
     // The measured frames go on whichever window has the focus.
     game.pauseOnFocusLoss = false;
     std::string windowed = "0", refresh = "60";

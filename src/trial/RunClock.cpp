@@ -1,4 +1,4 @@
-#include "core/RunClock.h"
+#include "trial/RunClock.h"
 
 #include <cmath>
 #include <cstdio>

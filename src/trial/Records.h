@@ -1,7 +1,7 @@
 #pragma once
 // The player's best times: the whole game and each room, with the vehicle and the day, kept in records.json in
 // the player's folder. Owns its copy of the records; the file is read at construction and written only by
-// keep(), which the game calls at the room switch and at the win, never in a frame's hot path.
+// keep(), which the time trial runs on a copy away from the frame (FileWriter) after the room switch and the win.
 #include <string>
 
 class Records {
@@ -31,6 +31,10 @@ public:
     /// finished since), the best of both per entry, written whole. The first failure (a folder that cannot be
     /// created or written) writes one line, and the records are no longer kept for the rest of the run.
     void keep();
+
+    /// Takes what a copy of these records learnt in its keep(): the best of both per entry, and whether the
+    /// records are still kept.
+    void absorb(const Records& kept);
 
     /// The records as a player reads them, one line each, after a line naming the file.
     std::string describe() const;

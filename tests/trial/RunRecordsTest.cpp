@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
-#include "core/Records.h"
-#include "core/RunClock.h"
+#include "core/GameFixture.h"
+#include "trial/Records.h"
+#include "trial/RunClock.h"
 #include "levels/Rockroom.h"
 #include "platform/ProcessMemory.h"
 #include "scene/SceneObject.h"
+#include "support/WriteGate.h"
 #include "ui/GameInformation.h"
 
 namespace {
@@ -24,7 +25,7 @@ protected:
     void SetUp() override {
         folder = testsupport::scratchDir();
         prepareFolder();
-        game.dataFolder = folder;
+        game.trial.dataFolder = folder;
         GameFixture::SetUp();
     }
     virtual void prepareFolder() {}
@@ -42,7 +43,11 @@ protected:
         keys.release(GLFW_KEY_ENTER);
         frames(1);
     }
-    Records onDisk() const { return Records(folder); }
+    /// The records on the disk once the writes the game posted are through.
+    Records onDisk() {
+        game.trial.finishWrites();
+        return Records(folder);
+    }
 
     /// Pixels of the text's green in a box of the picture last drawn (fractions of the width and height, from
     /// the bottom left).
@@ -82,10 +87,10 @@ protected:
 
 TEST_F(RunRecordsTest, TheSwitchKeepsTheRockSplitAndTheWinTheGameAndTheClassicalRoom) {
     drive(90);
-    ASSERT_TRUE(game.runClock.running());
+    ASSERT_TRUE(game.trial.run.clock.running());
     finishRoom();
     ASSERT_EQ(game.information->stage, 1);
-    const double split = game.runClock.seconds();
+    const double split = game.trial.run.clock.seconds();
     {
         const Records kept = onDisk();
         ASSERT_TRUE(kept.best[Records::RockRoom].held);
@@ -98,7 +103,7 @@ TEST_F(RunRecordsTest, TheSwitchKeepsTheRockSplitAndTheWinTheGameAndTheClassical
     drive(150);
     finishRoom();
     ASSERT_TRUE(state.gameWon);
-    const double whole = game.runClock.seconds();
+    const double whole = game.trial.run.clock.seconds();
     EXPECT_GT(whole, split);
     const Records kept = onDisk();
     ASSERT_TRUE(kept.best[Records::WholeGame].held);
@@ -110,7 +115,42 @@ TEST_F(RunRecordsTest, TheSwitchKeepsTheRockSplitAndTheWinTheGameAndTheClassical
     // Only the frame of the win writes: the frames of the won screen after it leave the disk alone.
     std::filesystem::remove(folder + "/records.json");
     frames(30);
+    game.trial.finishWrites();
     EXPECT_FALSE(std::filesystem::exists(folder + "/records.json"));
+}
+
+// A write held as long as the test likes (a slow disk, another game holding the lock) holds no frame: the frames
+// of the switch and the win return and play goes on while their writes wait; once let go, the files hold the run.
+TEST_F(RunRecordsTest, AWriteThatWaitsHoldsNoFrame) {
+    WriteGate gate;
+    drive(90);
+    finishRoom();
+    ASSERT_EQ(game.information->stage, 1);
+    const double split = game.trial.run.clock.seconds();
+    gate.waitForHeld(1);
+    drive(30);
+    EXPECT_EQ(gate.writesInTestThread, 0) << "the switch's frame wrote the records itself";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/records.json")) << "written while the write was held";
+
+    drive(120);
+    finishRoom();
+    ASSERT_TRUE(state.gameWon);
+    const long long steps = game.trial.run.clock.steps;
+    frames(30);
+    EXPECT_EQ(gate.writesInTestThread, 0) << "the win's frame wrote a file itself";
+    EXPECT_FALSE(std::filesystem::exists(folder + "/ghost.bin"));
+
+    gate.open();
+    const Records kept = onDisk();
+    EXPECT_DOUBLE_EQ(kept.best[Records::RockRoom].seconds, split);
+    ASSERT_TRUE(kept.best[Records::WholeGame].held);
+    EXPECT_DOUBLE_EQ(kept.best[Records::WholeGame].seconds, game.trial.run.clock.seconds());
+    EXPECT_DOUBLE_EQ(kept.best[Records::ClassicalRoom].seconds, game.trial.run.clock.seconds() - split);
+    GhostPath ghost;
+    ASSERT_TRUE(ghost.load(folder));
+    EXPECT_EQ(ghost.runSteps(), steps);
+    // Three writes, each held: the switch's records, then the win's ghost and records.
+    EXPECT_EQ(gate.heldWrites, 3);
 }
 
 TEST_F(RunRecordsTest, TheVehicleDrivenAtTheMomentIsKept) {
@@ -128,11 +168,11 @@ TEST_F(RunRecordsTest, TheClockShowsInPlayAndTheSplitForFourSecondsAfterTheSwitc
     EXPECT_TRUE(has(lines, "0:00.00")) << "before the first move the clock stands at zero";
     drive(90);
     lines = linesOfNextFrame();
-    EXPECT_TRUE(has(lines, RunClock::format(game.runClock.seconds())));
+    EXPECT_TRUE(has(lines, RunClock::format(game.trial.run.clock.seconds())));
     EXPECT_FALSE(hasStart(lines, "Rock room"));
 
     finishRoom();
-    const std::string split = RunClock::format(game.runClock.seconds());
+    const std::string split = RunClock::format(game.trial.run.clock.seconds());
     lines = linesOfNextFrame();
     EXPECT_TRUE(has(lines, "Rock room " + split + "   new best")) << "no best before this one";
     // The split is world time: the bad-note pause and a player's pause hold it with the world.
@@ -165,7 +205,7 @@ TEST_F(RunRecordsTest, TheWonScreenSaysANewRecordAndPlayAgainStartsAFreshRunKeep
     drive(60);
     finishRoom();
     ASSERT_TRUE(state.gameWon);
-    const double first = game.runClock.seconds();
+    const double first = game.trial.run.clock.seconds();
     std::vector<std::string> lines = linesOfNextFrame();
     EXPECT_TRUE(has(lines, "Your time " + RunClock::format(first)));
     EXPECT_TRUE(has(lines, "New record!")) << "the first win is a record";
@@ -181,8 +221,8 @@ TEST_F(RunRecordsTest, TheWonScreenSaysANewRecordAndPlayAgainStartsAFreshRunKeep
     EXPECT_FALSE(state.rockItemCollected);
     EXPECT_FALSE(state.classicItemCollected);
     EXPECT_EQ(state.collectedNotes, 0);
-    EXPECT_FALSE(game.runClock.started);
-    EXPECT_EQ(game.runClock.steps, 0);
+    EXPECT_FALSE(game.trial.run.clock.started);
+    EXPECT_EQ(game.trial.run.clock.steps, 0);
     EXPECT_EQ(state.activeObjects.size(), objectsAtStart);
     EXPECT_EQ(game.world->getNumCollisionObjects(), bodiesAtStart) << "the old rooms' bodies left the world";
     EXPECT_FALSE(state.showHelp);
@@ -205,7 +245,7 @@ TEST_F(RunRecordsTest, TheWonScreenSaysANewRecordAndPlayAgainStartsAFreshRunKeep
     drive(120);
     finishRoom();
     ASSERT_TRUE(state.gameWon);
-    ASSERT_GT(game.runClock.seconds(), first);
+    ASSERT_GT(game.trial.run.clock.seconds(), first);
     lines = linesOfNextFrame();
     EXPECT_TRUE(has(lines, "Best " + RunClock::format(first)));
     EXPECT_FALSE(hasStart(lines, "New record"));
@@ -250,7 +290,7 @@ TEST_F(RunRecordsTest, ARunPlayedAgainWithTheSameKeysTakesTheSameTime) {
         finishRoom();
         drive(30);
         finishRoom();
-        return Outcome{game.runClock.steps, where};
+        return Outcome{game.trial.run.clock.steps, where};
     };
     drive(10);
     finishRoom();
@@ -340,7 +380,7 @@ TEST_P(DamagedRecordsTest, OneLineThenTheGamePlaysAndTheWinWritesGoodRecords) {
     ASSERT_TRUE(state.gameWon);
     const Records kept = onDisk();
     ASSERT_TRUE(kept.best[Records::WholeGame].held);
-    EXPECT_DOUBLE_EQ(kept.best[Records::WholeGame].seconds, game.runClock.seconds());
+    EXPECT_DOUBLE_EQ(kept.best[Records::WholeGame].seconds, game.trial.run.clock.seconds());
     EXPECT_TRUE(std::filesystem::is_regular_file(folder + "/records.json"));
 }
 

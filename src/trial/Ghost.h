@@ -3,7 +3,7 @@
 // of the run clock. It has no body (nothing collides with it) and is never a shadow caster; it owns nothing and
 // wears the current room's own vehicle meshes.
 #include "base/Transform.h"
-#include "scene/GhostPath.h"
+#include "trial/GhostPath.h"
 
 class Player;
 class Camera;

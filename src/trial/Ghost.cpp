@@ -1,4 +1,4 @@
-#include "scene/Ghost.h"
+#include "trial/Ghost.h"
 
 #include "platform/GL.h"
 

@@ -30,12 +30,12 @@ public:
     /// Ten minutes of steps, reserved before a run so that recording allocates nothing while the world steps.
     static constexpr std::size_t ReservedSamples = 10 * 60 * 60 + 1;
 
-    /// Empties the path for a new run and reserves room for a long one.
-    void begin();
+    /// Reserves room for a long run, so that recording allocates nothing while the world steps.
+    void reserve();
     /// The sample after the step that left the run clock at `steps`. A clock that jumped (the bad-note pause's
     /// second) gets the last sample repeated over the steps it skipped, as the world stood still; the first
-    /// sample also stands for reading 0. A reading of 1, or one the path has passed, begins a new run's path
-    /// (the clock was reset). A path that would outgrow MaxSamples stops and is marked too long.
+    /// sample also stands for reading 0. A reading the path has passed already changes nothing: a new run's
+    /// path is a new GhostPath. A path that would outgrow MaxSamples stops and is marked too long.
     void record(long long steps, const Sample& sample);
     /// The sample to show at clock reading `steps`: the first one before the clock starts, the last one once
     /// the run is over. Null for an empty path.

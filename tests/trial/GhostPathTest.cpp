@@ -1,6 +1,6 @@
 // The ghost's path: how a run's steps become samples, the file they are kept in, and what a damaged or foreign
 // ghost file turns into.
-#include "scene/GhostPath.h"
+#include "trial/GhostPath.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ void expectSamePath(const GhostPath& read, const GhostPath& written) {
 /// room; the heading carries digits a float32 keeps only when it is written bit for bit.
 GhostPath shortRun() {
     GhostPath path;
-    path.begin();
+    path.reserve();
     for (int step = 1; step <= 20; ++step) path.record(step, sampleAt(-2.0f + 0.013f * step, 0.1f * step + 1e-7f));
     path.record(81, sampleAt(-2.0f, 0.0f));
     for (int step = 82; step <= 90; ++step) path.record(step, sampleAt(0.7f * step, -3.3f, GhostPath::Droid));
@@ -99,15 +99,20 @@ TEST(GhostPathTest, RecordsOneSampleForEachReadingOfTheRunClock) {
     EXPECT_EQ(GhostPath().at(3), nullptr);
 }
 
-TEST(GhostPathTest, ANewRunStartsAFreshPath) {
+// A path never takes a clock's reading for a new run's: a new run is a new path (the time trial's Run). A reading
+// it has passed, the first step's included, changes nothing, and recording into the reserved room allocates
+// nothing.
+TEST(GhostPathTest, AReadingThePathHasPassedChangesNothing) {
     GhostPath path = shortRun();
+    const GhostPath before = path;
     const std::size_t room = path.samples.capacity();
     path.record(1, sampleAt(5.0f, 2.0f));
-    path.record(2, sampleAt(6.0f, 2.0f));
-    ASSERT_EQ(path.runSteps(), 2);
-    EXPECT_TRUE(same(path.samples[0], sampleAt(5.0f, 2.0f)));
-    EXPECT_TRUE(same(path.samples[2], sampleAt(6.0f, 2.0f)));
-    // The reserved room stays for the next run: recording does not allocate again.
+    path.record(40, sampleAt(6.0f, 2.0f));
+    path.record(95, sampleAt(7.0f, 2.0f));
+    ASSERT_EQ(path.runSteps(), before.runSteps());
+    for (std::size_t i = 0; i < path.samples.size(); ++i) EXPECT_TRUE(same(path.samples[i], before.samples[i])) << i;
+    path.record(96, sampleAt(8.0f, 2.0f));
+    EXPECT_EQ(path.runSteps(), 96);
     EXPECT_EQ(path.samples.capacity(), room);
     EXPECT_GE(room, GhostPath::ReservedSamples);
 }

@@ -1,4 +1,4 @@
-#include "scene/GhostPath.h"
+#include "trial/GhostPath.h"
 
 #include <cerrno>
 #include <cmath>
@@ -45,16 +45,10 @@ std::string pathIn(const std::string& folder) { return folder + "/" + GhostPath:
 
 }  // namespace
 
-void GhostPath::begin() {
-    clear();
-    samples.reserve(ReservedSamples);
-}
+void GhostPath::reserve() { samples.reserve(ReservedSamples); }
 
 void GhostPath::record(long long steps, const Sample& sample) {
-    if (steps < 0) return;
-    // A reading the path has passed already, or a clock's first step, is a new run's: the path starts again.
-    if (steps <= 1 || static_cast<std::size_t>(steps) < samples.size()) clear();
-    if (tooLong) return;
+    if (steps < 0 || tooLong) return;
     if (steps >= static_cast<long long>(MaxSamples)) {
         tooLong = true;
         samples.clear();
@@ -63,11 +57,9 @@ void GhostPath::record(long long steps, const Sample& sample) {
     const std::size_t index = static_cast<std::size_t>(steps);
     // The steps the clock skipped stand where the world stood still: at the last sample, or at this first one.
     const Sample filler = samples.empty() ? sample : samples.back();
+    if (index < samples.size()) return;
     while (samples.size() < index) samples.push_back(filler);
-    if (samples.size() == index)
-        samples.push_back(sample);
-    else
-        samples[index] = sample;
+    samples.push_back(sample);
 }
 
 const GhostPath::Sample* GhostPath::at(long long steps) const {

@@ -1,4 +1,4 @@
-#include "core/Records.h"
+#include "trial/Records.h"
 
 #include <nlohmann/json.hpp>
 
@@ -207,6 +207,12 @@ void Records::keep() {
     if (rewrite && !file.replace(writeText(merged))) return giveUp("writing records.json");
     for (int kind = 0; kind < KindCount; ++kind) best[kind] = merged[kind];
     keeping = true;
+}
+
+void Records::absorb(const Records& kept) {
+    for (int kind = 0; kind < KindCount; ++kind)
+        if (beats(kept.best[kind], best[kind])) best[kind] = kept.best[kind];
+    keeping = keeping && kept.keeping;
 }
 
 std::string Records::describe() const {

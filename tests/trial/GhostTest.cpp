@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/GameFixture.h"
-#include "core/Records.h"
+#include "trial/Records.h"
 #include "levels/Room.h"
 #include "render/ShadowMap.h"
-#include "scene/Ghost.h"
-#include "scene/GhostPath.h"
+#include "trial/Ghost.h"
+#include "trial/GhostPath.h"
 #include "ui/GameInformation.h"
 
 namespace {
@@ -76,7 +76,7 @@ TEST_F(GhostTest, AReplayedRunPutsTheGhostWhereTheVehicleWasAtEachStep) {
             Transform placed = player->transform;
             const btVector3& origin = player->body->getWorldTransform().getOrigin();
             placed.position = glm::vec3(origin.x(), origin.y(), origin.z());
-            seen.push_back({game.runClock.steps, placed.getModel(), player});
+            seen.push_back({game.trial.run.clock.steps, placed.getModel(), player});
         }
     };
     keys.press(GLFW_KEY_W);
@@ -92,15 +92,15 @@ TEST_F(GhostTest, AReplayedRunPutsTheGhostWhereTheVehicleWasAtEachStep) {
     frames(1);
     drive(30);
     keys.releaseAll();
-    ASSERT_TRUE(game.runClock.running());
+    ASSERT_TRUE(game.trial.run.clock.running());
     ASSERT_EQ(seen.front().vehicle, game.currentRoom->player);
     ASSERT_EQ(seen.back().vehicle, game.currentRoom->droid);
 
     const std::string folder = testsupport::scratchDir();
-    ASSERT_TRUE(game.thisRun.save(folder));
+    ASSERT_TRUE(game.trial.run.path.save(folder));
     GhostPath replayed;
     ASSERT_TRUE(replayed.load(folder));
-    ASSERT_EQ(replayed.runSteps(), game.runClock.steps);
+    ASSERT_EQ(replayed.runSteps(), game.trial.run.clock.steps);
 
     Ghost ghost;
     for (const Seen& s : seen) {
@@ -120,7 +120,7 @@ TEST_F(GhostTest, DrawnOverThePictureInItsRoomButNeverIntoTheShadowsAndWithoutAB
     const std::vector<unsigned char> without = picture();
     const std::vector<float> shadowsWithout = shadowDepth();
 
-    game.bestRun = standingBeside(glm::vec3(0.8f, 0.0f, 0.3f), 0);
+    game.trial.bestRun = standingBeside(glm::vec3(0.8f, 0.0f, 0.3f), 0);
     stillFrame();
     EXPECT_NE(picture(), without) << "the ghost beside the vehicle does not show";
     EXPECT_EQ(shadowDepth(), shadowsWithout) << "the ghost reached the shadow target";
@@ -131,29 +131,30 @@ TEST_F(GhostTest, DrawnOverThePictureInItsRoomButNeverIntoTheShadowsAndWithoutAB
     stillFrame();
     EXPECT_EQ(picture(), without);
     state.showGhost = true;
-    game.bestRun = standingBeside(glm::vec3(0.8f, 0.0f, 0.3f), 1);
+    game.trial.bestRun = standingBeside(glm::vec3(0.8f, 0.0f, 0.3f), 1);
     stillFrame();
     EXPECT_EQ(picture(), without);
 }
 
 TEST_F(GhostTest, TheWinKeepsTheRunAsTheGhostOnlyWhenItIsTheBest) {
     const std::string folder = testsupport::scratchDir();
-    game.dataFolder = folder;
+    game.trial.dataFolder = folder;
     keys.press(GLFW_KEY_W);
     frames(30);
     keys.releaseAll();
-    ASSERT_TRUE(game.runClock.running());
+    ASSERT_TRUE(game.trial.run.clock.running());
     // Through the seam the goal's contact uses: the classical room's goal is reached.
     game.information->stage = 1;
     finishRoom();
     ASSERT_TRUE(state.gameWon);
-    const long long steps = game.runClock.steps;
+    const long long steps = game.trial.run.clock.steps;
 
+    game.trial.finishWrites();
     GhostPath kept;
     ASSERT_TRUE(kept.load(folder));
     EXPECT_EQ(kept.runSteps(), steps);
-    EXPECT_EQ(game.bestRun.runSteps(), steps) << "the next run does not race this one";
-    EXPECT_EQ(game.bestRunSteps, steps);
+    EXPECT_EQ(game.trial.bestRun.runSteps(), steps) << "the next run does not race this one";
+    EXPECT_EQ(game.trial.bestRunSteps, steps);
 
     // A faster time known, or the same: the file stays as it is. A slower one: this run replaces it.
     struct Case {
@@ -163,8 +164,9 @@ TEST_F(GhostTest, TheWinKeepsTheRunAsTheGhostOnlyWhenItIsTheBest) {
     for (const Case& c : {Case{steps - 1, false}, Case{steps, false}, Case{steps + 1, true}, Case{-1, true}}) {
         SCOPED_TRACE("best known " + std::to_string(c.bestKnown));
         std::filesystem::remove(folder + "/ghost.bin");
-        game.bestRunSteps = c.bestKnown;
-        game.keepGhost();
+        game.trial.bestRunSteps = c.bestKnown;
+        game.trial.keepGhost();
+        game.trial.finishWrites();
         EXPECT_EQ(std::filesystem::exists(folder + "/ghost.bin"), c.written);
     }
 }
@@ -193,14 +195,14 @@ TEST_F(GhostTest, TheGhostOnFileShowsOnlyWhenTheRecordsNameItsRun) {
             records.keep();
         }
         // As at a start from that folder: the records read at start-up, then the ghost as play begins.
-        game.dataFolder = folder;
-        delete game.records;
-        game.records = new Records(folder);
+        game.trial.dataFolder = folder;
+        delete game.trial.records;
+        game.trial.records = new Records(folder);
         testing::internal::CaptureStderr();
-        game.loadGhost();
+        game.trial.playBegins();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(game.bestRun.runSteps(), c.replayed ? 600 : -1);
-        EXPECT_EQ(game.bestRunSteps, c.recordSeconds > 0.0 ? std::llround(c.recordSeconds * 60) : -1);
+        EXPECT_EQ(game.trial.bestRun.runSteps(), c.replayed ? 600 : -1);
+        EXPECT_EQ(game.trial.bestRunSteps, c.recordSeconds > 0.0 ? std::llround(c.recordSeconds * 60) : -1);
     }
 }
 

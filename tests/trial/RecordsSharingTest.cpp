@@ -1,6 +1,6 @@
 // The records file shared: two games that finish one after the other or at the same moment, and a game killed at
 // any moment of a write. Games are child processes here, as they are for real.
-#include "core/Records.h"
+#include "trial/Records.h"
 
 #include <gtest/gtest.h>
 

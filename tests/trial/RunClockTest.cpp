@@ -1,7 +1,7 @@
 // The run clock's count and its text.
 #include <gtest/gtest.h>
 
-#include "core/RunClock.h"
+#include "trial/RunClock.h"
 
 TEST(RunClockTest, CountsFromThePlayersFirstActingStepToTheWin) {
     RunClock clock;

@@ -1,6 +1,6 @@
 // The player's records in one game: the file they are kept in, what a damaged or foreign file turns into, and a
 // folder that cannot be written.
-#include "core/Records.h"
+#include "trial/Records.h"
 
 #include <gtest/gtest.h>
 
