@@ -232,31 +232,26 @@ void Game::playFrame() {
     // animations, the particles or the messages.
     const bool frozen = phase == Phase::Paused;
 
-    // Update: the world and the rules, with the shadow target drawn from where the bodies stood.
+    // The frame flows one way: the world steps, the rules settle all that the step did, and only then do the
+    // passes draw, from the bodies where the step left them; drawing decides nothing.
     startNewRunWhenAsked();
-    camera->updateFrustum();
-    synchronisePositions();
-    mark("sync");
-    shadowPass();
-    mark("shadow");
     if (frozen)
         state.deltaTime = 0.0;
     else
         stepPhysics();
     mark("physics");
-    if (!frozen) {
-        reportToTestPage();
-        switchRoomOrWinGame();
-        applyToggles(state.activeObjects, display);
-        respawnWhenFallenOrAsked();
-    }
+    if (!frozen) applyRules();
+    mark("rules");
     followCamera();
     if (!frozen) applyCameraControls(*camera, display);
-    wakeGoalItem();
     settlePlan();
-    mark("rules");
+    camera->updateFrustum();
+    synchronisePositions();
+    mark("sync");
 
     // Draw, in the plan's order.
+    shadowPass();
+    mark("shadow");
     clearMainFramebuffer();
     drawGameWonScreen();
     mark("clear");
@@ -269,18 +264,15 @@ void Game::playFrame() {
     mark("particles");
     drawActiveWheels();
     opaquePass();
-    removeCollectedNotes();
     mark("opaque");
     if (!plan.skyFirst) drawSky();
     mark("late sky");
     transparentPass();
     mark("translucent");
-    information->settleNoteCounter();
     drawOverlay();
     mark("overlay");
     drawText();
     mark("text");
-    if (!frozen) playCollectSoundOrPauseAfterBadNote();
     drawHelp();
     drawPausedLine();
     mark("help");
@@ -289,6 +281,20 @@ void Game::playFrame() {
     display->window.pollEvents();
     trial.afterSwap();
     mark("swap");
+}
+
+void Game::applyRules() {
+    // In the order they build on: the page's way to the win asks for the switch, a switch refills the list the
+    // toggles apply to, the goal item wakes before the dead are taken out (the goal touched in the win's step
+    // lives on and sparkles under the won screen).
+    reportToTestPage();
+    switchRoomOrWinGame();
+    applyToggles(state.activeObjects, display);
+    respawnWhenFallenOrAsked();
+    wakeGoalItem();
+    removeCollectedNotes();
+    information->settleNoteCounter();
+    playCollectSoundOrPauseAfterBadNote();
 }
 
 void Game::synchronisePositions() {
@@ -342,8 +348,8 @@ void Game::shadowPass() {
     }
 
     for (const ShadowCaster& caster : shadowCasters) shadowMap.addCaster(*caster.mesh, depthVP * caster.model);
-    // The casters are drawn in the mode the last frame's toggles left.
-    shadowMap.clearForCasters(!state.wireframe);
+    // The casters are drawn in the mode this frame's toggles set, as everything after them is.
+    shadowMap.clearForCasters(plan.filled);
     glUseProgram(depthShader->program);
     for (const ShadowCaster& caster : shadowCasters) {
         depthUpload(depthVP, caster.model);

@@ -173,9 +173,7 @@ private:
     /// What start-up still owes once the menu confirmed the start: the shadow target, the music, blending.
     bool beginPlay();
 
-    // The passes of one frame, in order.
-    void synchronisePositions();
-    void shadowPass();
+    // The parts of one frame, in order: the step, the rules, the view, the passes.
     void stepPhysics();
     /// The world's step callbacks: the active player's jump before each step, its controls after it.
     static void beforeWorldStep(btDynamicsWorld* world, btScalar seconds);
@@ -183,17 +181,17 @@ private:
     /// Tells the time trial of a world step: whether the player's keys took effect, where the vehicle stands.
     void tellTrialOfStep(bool playerActed);
     void followCamera();
-    void wakeGoalItem();
     /// Settles the plan's parts that depend on what this frame's rules did and where the camera is now.
     void settlePlan();
     /// The sky will give every pixel its colour this frame, and every draw before it replaces what it covers.
     bool skyCoversScreen() const;
+    void synchronisePositions();
+    void shadowPass();
     void clearMainFramebuffer();
     void drawSky();
     void drawParticleBursts();
     void drawActiveWheels();
     void opaquePass();
-    void removeCollectedNotes();
     void transparentPass();
     void drawGhost();
     void drawOverlay();
@@ -205,7 +203,15 @@ private:
     /// The "Paused" line over everything, while paused.
     void drawPausedLine();
 
-    // The game-progress rules (GameProgress.cpp), called from the frame in their place.
+    /// The rules, once the world has stepped and before anything draws: what the step did (notes touched, a
+    /// goal reached, a fall, a bad note) and what the frame's actions ask for (toggles, a vehicle switch).
+    void applyRules();
+    /// Notes collected in this frame's step leave the list and the world, their bodies freed, and sparkle
+    /// where they lay from this frame on.
+    void removeCollectedNotes();
+    /// The goal item lives while all of the room's notes are collected.
+    void wakeGoalItem();
+    // The game-progress rules (GameProgress.cpp), called from applyRules in their order.
     /// Stage 0: the change to the classical room; stage 1: the game won. Only when roomSwitchPending.
     void switchRoomOrWinGame();
     /// Under the win, every frame from the win on.
@@ -214,9 +220,10 @@ private:
     void startNewRunWhenAsked();
     /// Respawn when falling (vertical speed <= -15) or on request.
     void respawnWhenFallenOrAsked();
-    /// Collect sound, or else the respawn and the start of the bad-note pause.
+    /// Collect sound, or else the start of the bad-note pause and its second on the run clock.
     void playCollectSoundOrPauseAfterBadNote();
-    /// The pause's iteration: waits for events until it is over, then plays on with the world as it was.
+    /// The pause's iteration: waits for events until it is over, then puts the vehicle back at the start and
+    /// plays on with the rest of the world as it was.
     bool badNotePauseIteration();
 
     // The player's pause (GamePause.cpp).

@@ -1,5 +1,5 @@
-// The frame loop's side of the game rules: room switch and game won, respawn, end-of-frame sounds and the
-// one-second bad-note pause. They are Game's own steps, kept apart from the passes that draw.
+// The frame loop's side of the game rules: room switch and game won, respawn, the collect sound and the
+// one-second bad-note pause. They are Game's own steps, run after the world's step and before any pass draws.
 #include "core/Game.h"
 
 #include <algorithm>
@@ -96,9 +96,9 @@ void Game::playCollectSoundOrPauseAfterBadNote() {
     } else if (state.badNoteHit) {
         state.badNoteHit = false;
         // The whole game freezes for the pause: the loop draws nothing and steps nothing until it is over. The
-        // vehicle is back at the start at once, as the frame after the pause shows it.
-        activePlayer()->respawn();
-        resetCameraPosition();
+        // frame drawn now, which stays up for the second, shows the vehicle on the note it touched; it goes
+        // back to the start as the pause ends (badNotePauseIteration). Nothing steps in between, so the world
+        // goes on exactly as if it had gone back at once.
         pauseEnds = Clock::now() + BadNotePauseSeconds;
         trial.badNotePause();
         phase = Phase::BadNotePause;
@@ -119,6 +119,8 @@ bool Game::badNotePauseIteration() {
         display->window.waitEvents(left);
         return true;
     }
+    activePlayer()->respawn();
+    resetCameraPosition();
     // The world stays where the pause froze it: the paused second is not caught up.
     lastFrameTime += BadNotePauseSeconds;
     phase = Phase::Play;

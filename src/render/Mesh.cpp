@@ -14,6 +14,8 @@
 #include "render/VertexAttributes.h"
 
 namespace {
+/// The serial the next mesh takes: meshes are made on the game's one thread.
+unsigned long long nextMeshSerial = 1;
 
 /// No vertex joining: every face keeps its own vertices, which the collision triangles rely on.
 const unsigned importFlags = aiProcess_CalcTangentSpace | aiProcess_Triangulate | aiProcess_GenNormals |
@@ -138,7 +140,7 @@ MeshEntry::~MeshEntry() {
     glDeleteVertexArrays(1, &vertexArray);
 }
 
-Mesh::Mesh(const std::string& path) {
+Mesh::Mesh(const std::string& path) : serial(nextMeshSerial++) {
     Assimp::Importer importer;
     const aiScene* scene = importer.ReadFile(path, importFlags);
     if (!scene) {

@@ -52,6 +52,10 @@ public:
     void bounds(float lowest[3], float highest[3]) const;
     const std::vector<MeshEntry*>& getEntries() const { return entries; }
 
+    /// This mesh among every mesh the process has made, never given to another: a new mesh may take the memory
+    /// of a deleted one, so its address does not tell a mesh drawn before from a new one.
+    const unsigned long long serial;
+
 private:
     std::vector<MeshEntry*> entries;  ///< owned
 };

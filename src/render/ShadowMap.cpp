@@ -42,7 +42,7 @@ void ShadowMap::addCaster(const Mesh& mesh, const glm::mat4& lightMVP) {
         covered = {clamp(std::floor(low.x) - EdgeTexels), clamp(std::floor(low.y) - EdgeTexels),
                    clamp(std::ceil(high.x) + EdgeTexels), clamp(std::ceil(high.y) + EdgeTexels)};
     }
-    coming.push_back({&mesh, lightMVP, covered});
+    coming.push_back({mesh.serial, lightMVP, covered});
 }
 
 void ShadowMap::clearForCasters(bool filled) {

@@ -49,7 +49,9 @@ private:
     static constexpr Region Whole{0, 0, Size, Size};
 
     struct Caster {
-        const Mesh* mesh;  ///< not owned
+        /// The mesh's serial, not its address: the target outlives the rooms' meshes, and a mesh made after
+        /// the room switch may take the memory of one drawn before it.
+        unsigned long long mesh;
         glm::mat4 lightMVP;
         Region covered;
     };

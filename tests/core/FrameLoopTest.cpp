@@ -1,7 +1,9 @@
-// The passes of one frame: collected notes leave the world and the list, what is counted as rendered, the
-// inactive vehicle, and the fixed physics steps of a frame.
+// The passes of one frame: the rules settled before any pass draws, collected notes leave the world and the list,
+// what is counted as rendered, the inactive vehicle, and the fixed physics steps of a frame.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/GameFixture.h"
 #include "render/Mesh.h"
@@ -37,16 +39,92 @@ TEST_F(FrameLoopTest, TwoNotesCollectedInOneFrameLeaveWorldAndListAndTheBurstTak
         EXPECT_NE(note->info, nullptr) << "the record stays with the note";
     }
     EXPECT_TRUE(state.particleBurstActive);
-    EXPECT_FLOAT_EQ(state.particleBurstTimer, 0.2f);
+    // The rules start the burst before the frame draws, so that frame already sparkles and burns its time.
+    EXPECT_NEAR(state.particleBurstTimer, 0.2 - state.deltaTime, 1e-6);
     EXPECT_EQ(state.particleBurstPosition, later->transform.position);
 
     // The burst burns down by each frame's measured time and is not restarted without a new note.
-    double burnt = 0.0;
+    double burnt = state.deltaTime;
     for (int i = 0; i < 3; ++i) {
         frames(1);
         burnt += state.deltaTime;
     }
     EXPECT_NEAR(state.particleBurstTimer, 0.2 - burnt, 1e-5);
+}
+
+/// What the rules decide in a frame, as one phase of the frame sees it.
+struct RuleOutcome {
+    std::string phase;
+    int bodies = 0;
+    size_t listed = 0;
+    int collectedNotes = 0;
+    bool burst = false, collectSoundPending = false, badNoteHit = false;
+    Game::Phase loopPhase = Game::Phase::Play;
+};
+Game* observedGame = nullptr;  ///< not owned: the running test's
+std::vector<RuleOutcome> outcomes;
+
+void recordOutcome(const char* phase) {
+    RuleOutcome seen;
+    seen.phase = phase;
+    seen.bodies = observedGame->world->getNumCollisionObjects();
+    seen.listed = state.activeObjects.size();
+    seen.collectedNotes = state.collectedNotes;
+    seen.burst = state.particleBurstActive;
+    seen.collectSoundPending = state.collectSoundPending;
+    seen.badNoteHit = state.badNoteHit;
+    seen.loopPhase = observedGame->phase;
+    outcomes.push_back(seen);
+}
+
+// The frame flows one way: whatever the step touched is settled by the rules before the first pass draws, and no
+// pass changes it afterwards. A good note: its body gone, the counter and the burst set, its sound played; a bad
+// note: the pause decided.
+TEST_F(FrameLoopTest, TheRulesHaveRunBeforeTheFirstPassDrawsAndNoPassChangesWhatTheyDecided) {
+    struct Case {
+        const char* what;
+        int kind;
+        int bodiesGone;
+        int collected;
+        bool burst;
+        Game::Phase loopPhase;
+    };
+    const Case cases[] = {
+        {"a good note", GoodNote, 1, 1, true, Game::Phase::Play},
+        {"a bad note", BadNote, 0, 0, false, Game::Phase::BadNotePause},
+    };
+    observedGame = &game;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.particleBurstActive = false;
+        const int bodies = game.world->getNumCollisionObjects();
+        const size_t listed = state.activeObjects.size();
+        const int collectedBefore = state.collectedNotes;
+        placeAtPlayer(notesOfKind(c.kind).front());
+        outcomes.clear();
+        game.phaseDone = recordOutcome;
+        frames(1);
+        game.phaseDone = nullptr;
+
+        // The update ends with the view's phase; every later one draws.
+        size_t firstDraw = 0;
+        while (firstDraw < outcomes.size() && outcomes[firstDraw].phase != "sync") ++firstDraw;
+        ++firstDraw;
+        ASSERT_LT(firstDraw, outcomes.size()) << "no phase after the update";
+        ASSERT_EQ(outcomes.back().phase, "swap");
+        for (size_t i = firstDraw; i < outcomes.size(); ++i) {
+            const RuleOutcome& seen = outcomes[i];
+            SCOPED_TRACE(seen.phase);
+            EXPECT_EQ(seen.bodies, bodies - c.bodiesGone);
+            EXPECT_EQ(seen.listed, listed - static_cast<size_t>(c.bodiesGone));
+            EXPECT_EQ(seen.collectedNotes, collectedBefore + c.collected);
+            EXPECT_EQ(seen.burst, c.burst);
+            EXPECT_FALSE(seen.collectSoundPending) << "the collect sound waits for no pass";
+            EXPECT_FALSE(seen.badNoteHit);
+            EXPECT_EQ(seen.loopPhase, c.loopPhase);
+        }
+    }
+    observedGame = nullptr;
 }
 
 TEST_F(FrameLoopTest, RenderedCountTakesLiveObjectsInViewButNeverTheInactiveVehicle) {

@@ -114,15 +114,34 @@ TEST_F(GameFlowTest, ToggleStateCarriesIntoTheClassicalRoom) {
     for (SceneObject* tile : translucentTiles) EXPECT_FLOAT_EQ(tile->alpha, 0.7f);
 }
 
-TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAtTheEndOfTheFrame) {
+// The frame of the touch stays up for the frozen second and shows the vehicle on the note; the vehicle goes back
+// to the start as the pause ends, before the world takes its next step.
+TEST_F(GameFlowTest, BadNotePausesOneSecondThenRespawnsAsThePauseEnds) {
+    static bool respawnedBeforeTheStep = false;
+    static Game* observed = nullptr;
     SceneObject* bad = notesOfKind(BadNote).front();
     Player* player = game.activePlayer();
     ASSERT_FALSE(justRespawned(player));
     placeAtPlayer(bad);
     frames(1);
-    EXPECT_TRUE(justRespawned(player)) << "no respawn in the frame that touched the bad note";
+    ASSERT_EQ(game.phase, Game::Phase::BadNotePause);
     EXPECT_FALSE(state.badNoteHit);
-    EXPECT_EQ(game.camera->position(), glm::vec3(-4, 1, 0));
+    EXPECT_FALSE(justRespawned(player)) << "the frozen frame shows the vehicle where it touched the note";
+
+    // Exactly at the pause's end the first frame after it has no time to step: what it starts from shows.
+    observed = &game;
+    respawnedBeforeTheStep = false;
+    game.phaseDone = [](const char* phase) {
+        if (std::string(phase) != "physics") return;
+        respawnedBeforeTheStep = justRespawned(observed->activePlayer()) &&
+                                 observed->camera->position() == Game::CameraStart;
+    };
+    clock += Game::BadNotePauseSeconds;
+    Clock::set(clock);
+    EXPECT_TRUE(game.iterate());
+    game.phaseDone = nullptr;
+    EXPECT_EQ(game.phase, Game::Phase::Play);
+    EXPECT_TRUE(respawnedBeforeTheStep) << "no respawn as the pause ended";
 }
 
 // The pause is a state of the main loop, not a sleep: its iterations draw and step nothing, and the frame after it
@@ -163,16 +182,15 @@ TEST_F(GameFlowTest, BadNotePauseFreezesTheLoopForOneSecondWithoutCatchingUp) {
 TEST_F(GameFlowTest, GoodAndBadNoteInOneFrameSoundFirstPauseNextFrame) {
     SceneObject* good = notesOfKind(GoodNote).front();
     SceneObject* bad = notesOfKind(BadNote).front();
-    Player* player = game.activePlayer();
     placeAtPlayer(good, -1);
     placeAtPlayer(bad, 1);
     frames(1);
     EXPECT_EQ(state.collectedNotes, 1);
     EXPECT_FALSE(state.collectSoundPending);
     EXPECT_TRUE(state.badNoteHit) << "the pause waits for the next frame";
-    EXPECT_FALSE(justRespawned(player));
+    EXPECT_EQ(game.phase, Game::Phase::Play);
     frames(1);
-    EXPECT_TRUE(justRespawned(player));
+    EXPECT_EQ(game.phase, Game::Phase::BadNotePause);
     EXPECT_FALSE(state.badNoteHit);
 }
 

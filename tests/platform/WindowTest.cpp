@@ -143,3 +143,25 @@ TEST_F(WindowTest, TheWheelReachesItsListener) {
 }
 
 }  // namespace
+
+// Window hints outlive the window they were set for: the hidden window a test opens for its own context leaves
+// "invisible" behind, and a game opened in the same process afterwards must still get a window as the game asks
+// for it, shown and decorated.
+TEST(WindowHintsTest, HintsLeftByAnotherWindowDoNotReachTheGamesWindow) {
+    ASSERT_TRUE(glfwInit());
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);
+    glfwWindowHint(GLFW_DECORATED, GLFW_FALSE);
+    GLFWwindow* other = glfwCreateWindow(64, 64, "other", nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+
+    {
+        Window game;
+        ASSERT_TRUE(game.open("Tonalwayfarer", 320, 200, false, 60));
+        EXPECT_EQ(glfwGetWindowAttrib(game.nativeHandle(), GLFW_VISIBLE), GLFW_TRUE);
+        EXPECT_EQ(glfwGetWindowAttrib(game.nativeHandle(), GLFW_DECORATED), GLFW_TRUE);
+        EXPECT_EQ(glfwGetWindowAttrib(game.nativeHandle(), GLFW_OPENGL_PROFILE), GLFW_OPENGL_CORE_PROFILE);
+    }
+    glfwDestroyWindow(other);
+    glfwDefaultWindowHints();
+    Window::endPlatform();
+}

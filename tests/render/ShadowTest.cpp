@@ -1,10 +1,12 @@
 // The shadow target on llvmpipe and the light's box and view.
+#include "render/Mesh.h"
 #include "render/ShadowLight.h"
 #include "render/ShadowMap.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 namespace {
@@ -64,6 +66,48 @@ TEST(ShadowMap, CreatesACompleteDepthComparisonTarget) {
     }
     EXPECT_FALSE(glIsFramebuffer(framebuffer));
     EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The target keeps last frame's casters to clear only where this frame's differ. The rooms' meshes are deleted
+// at the room switch and at a new run while the target lives on, and a new mesh may well be given the memory of
+// a deleted one: it is still another caster, whose place is cleared and drawn afresh. Here the new mesh is put in
+// the deleted one's very memory, so that the reuse the allocator may or may not do is certain.
+TEST(ShadowMap, AMeshInTheMemoryOfADeletedOneIsAnotherCaster) {
+    testsupport::glContext();
+    const std::string folder = testsupport::scratchDir();
+    testsupport::writeBoxModel(folder + "/small.dae", {{glm::vec3(-1.0f), glm::vec3(1.0f)}});
+    testsupport::writeBoxModel(folder + "/large.dae", {{glm::vec3(-3.0f), glm::vec3(3.0f)}});
+    ShadowMap shadowMap;
+    ASSERT_TRUE(shadowMap.create());
+    // Ten units to the whole target: the large box covers texels 1433 to 2663 on each axis.
+    const glm::mat4 lightMVP(0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.1f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             1.0f);
+
+    alignas(Mesh) unsigned char memory[sizeof(Mesh)];
+    Mesh* small = new (memory) Mesh(folder + "/small.dae");
+    ASSERT_EQ(small->getEntries().size(), 1u);
+    shadowMap.addCaster(*small, lightMVP);
+    shadowMap.clearForCasters(true);
+    shadowMap.finishCasters();
+    small->~Mesh();
+
+    Mesh* large = new (memory) Mesh(folder + "/large.dae");
+    ASSERT_EQ(large->getEntries().size(), 1u);
+    shadowMap.addCaster(*large, lightMVP);
+    shadowMap.clearForCasters(true);
+    GLint box[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    shadowMap.finishCasters();
+    large->~Mesh();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    ASSERT_TRUE(scissored) << "the second frame clears only where the casters differ";
+    EXPECT_LE(box[0], 1433);
+    EXPECT_LE(box[1], 1433);
+    EXPECT_GE(box[0] + box[2], 2663) << "cleared from x " << box[0] << ", " << box[2] << " texels wide";
+    EXPECT_GE(box[1] + box[3], 2663) << "cleared from y " << box[1] << ", " << box[3] << " texels high";
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 

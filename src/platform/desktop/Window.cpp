@@ -16,7 +16,10 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
     glfwSetErrorCallback(errorCallback);
     if (!glfwInit()) return false;
 
-    // Only these hints: a 3.3 core request, which drivers answer with the newest compatible core context.
+    // Only these hints: a 3.3 core request, which drivers answer with the newest compatible core context. Hints
+    // outlive the window they were set for, so those another window of the process left (a test's hidden one)
+    // go first; otherwise the game's window would open hidden, or with that window's context request.
+    glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
