@@ -71,7 +71,7 @@
 #   and whatever links it must link with -fexceptions too, or a bad file aborts instead of returning null.
 #
 # - SDL2 2.26's audio calls autoResumeAudioContext, which Emscripten 3.1.6 lacks: pages link
-#   scripts/web-sdl2-audio-resume.js with --pre-js (it resumes the AudioContext on the first key/click/touch).
+#   src/platform/web/page/sdl2-audio-resume.js with --pre-js (it resumes the AudioContext on the first key/click/touch).
 # - SDL2 is built with video, render, joystick, haptic, hidapi, sensor, power and threads off: audio, events,
 #   timers and files are what the game uses (windows and input are GLFW's).
 #
@@ -80,7 +80,7 @@
 #     $PREFIX/lib/{libassimp.a,libminizip.a,libBulletDynamics.a,libBulletCollision.a,libLinearMath.a,
 #     libfreetype.a,libSDL2_mixer.a,libSDL2.a,libz.a}
 #     -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1
-#     --pre-js scripts/web-sdl2-audio-resume.js --preload-file DIR@/fonts
+#     --pre-js src/platform/web/page/sdl2-audio-resume.js --preload-file DIR@/fonts
 #   The libraries go by path: emcc takes -lSDL2 as a request for its own downloaded SDL2 port, which fails.
 #   -sFULL_ES3 is not needed. emcc writes only the .js (and .wasm/.data); the page is our own.
 set -euo pipefail

@@ -1,7 +1,7 @@
-# The browser build: the whole of src/ for WebAssembly and WebGL 2, the platform files that differ taken from
-# src/platform/web in place of their desktop namesakes, written as one page into the build folder:
+# The browser build: the whole of src/ for WebAssembly and WebGL 2, with the platform's shared files and those of
+# src/platform/web (src/platform/desktop holds the desktop's), written as one page into the build folder:
 # index.html with its page.js, tonalwayfarer.js, .wasm and .data (res/ and shader/ preloaded into the page's file
-# system; page.js downloads them).
+# system; page.js downloads them). The page's scripts live beside the web platform code, in src/platform/web/page.
 # Configured by scripts/build-web.sh, which says where the wasm libraries and the generated data are:
 #   TW_WEB_PREFIX  the libraries of scripts/web-deps.sh (include/, lib/)
 #   TW_GAME_DATA   a desktop build's game folder, whose res/ the assets target made
@@ -13,13 +13,7 @@ if(NOT EXISTS "${TW_WEB_PREFIX}/lib/libassimp.a" OR NOT IS_DIRECTORY "${TW_GAME_
 endif()
 
 file(GLOB_RECURSE TW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
-file(GLOB TW_WEB_PLATFORM CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/*.cpp)
-list(FILTER TW_SOURCES EXCLUDE REGEX "/src/platform/web/")
-foreach(file ${TW_WEB_PLATFORM})
-  get_filename_component(name ${file} NAME)
-  list(REMOVE_ITEM TW_SOURCES ${CMAKE_SOURCE_DIR}/src/platform/${name})
-endforeach()
-list(APPEND TW_SOURCES ${TW_WEB_PLATFORM})
+list(FILTER TW_SOURCES EXCLUDE REGEX "/src/platform/desktop/")
 
 # The header-only libraries are copied out of the host's include folder, so no other host header can be
 # picked up by the wasm compiler.
@@ -43,11 +37,21 @@ foreach(src ${TW_SHADERS})
 endforeach()
 add_custom_target(shaders ALL DEPENDS ${TW_SHADER_COPIES})
 
+set(TW_PAGE_SCRIPTS ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js
-                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.js
+                   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/index.html ${TW_PAGE_SCRIPTS}/page.js
                            ${CMAKE_BINARY_DIR}
-                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${CMAKE_CURRENT_LIST_DIR}/page.js)
+                   DEPENDS ${CMAKE_CURRENT_LIST_DIR}/index.html ${TW_PAGE_SCRIPTS}/page.js)
 add_custom_target(page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/page.js)
+# The Module fields both sides use are held to their one list (page-names.json) before the page is linked: a
+# name the game and the page spell differently fails the build rather than a play.
+file(GLOB_RECURSE TW_PAGE_NAME_USERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/web/* ${CMAKE_SOURCE_DIR}/packaging/web/*.html
+     ${CMAKE_SOURCE_DIR}/tests/web/*.py)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page-names.checked
+                   COMMAND ${CMAKE_SOURCE_DIR}/scripts/check-page-names.py ${CMAKE_SOURCE_DIR}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page-names.checked
+                   DEPENDS ${TW_PAGE_NAME_USERS} ${CMAKE_SOURCE_DIR}/scripts/check-page-names.py)
+add_custom_target(page_names ALL DEPENDS ${CMAKE_BINARY_DIR}/page-names.checked)
 
 # SDL2's Web Audio callback calls dynCall, which Emscripten 3.1.6 leaves out unless asked. Named in a file, since
 # CMake's link script would keep the escape of the `$` that the name begins with.
@@ -56,7 +60,7 @@ file(WRITE ${TW_LIBRARY_FUNCTIONS} "[\"$dynCall\"]\n")
 
 add_executable(tonalwayfarer ${TW_SOURCES})
 set_target_properties(tonalwayfarer PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-add_dependencies(tonalwayfarer shaders)
+add_dependencies(tonalwayfarer shaders page_names)
 target_include_directories(tonalwayfarer PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_include_directories(tonalwayfarer SYSTEM PRIVATE ${TW_HOST_HEADERS} ${TW_WEB_PREFIX}/include
                            ${TW_WEB_PREFIX}/include/bullet ${TW_WEB_PREFIX}/include/SDL2
@@ -74,14 +78,14 @@ target_link_libraries(tonalwayfarer PRIVATE ${TW_WEB_LIBRARIES})
 target_link_options(tonalwayfarer PRIVATE -fexceptions -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
                     -sALLOW_MEMORY_GROWTH=1
                     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TW_LIBRARY_FUNCTIONS}
-                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/scripts/web-sdl2-audio-resume.js"
-                    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/scripts/web-player-storage.js"
+                    "SHELL:--pre-js ${TW_PAGE_SCRIPTS}/sdl2-audio-resume.js"
+                    "SHELL:--pre-js ${TW_PAGE_SCRIPTS}/player-storage.js"
                     -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
                     "SHELL:--preload-file ${TW_GAME_DATA}/res@/res"
                     "SHELL:--preload-file ${TW_WEB_SHADER_DIR}@/shader")
 # The data is packed at link time: a changed model, texture, sound or shader relinks the page.
 file(GLOB_RECURSE TW_GAME_RES CONFIGURE_DEPENDS ${TW_GAME_DATA}/res/*)
 set_target_properties(tonalwayfarer PROPERTIES LINK_DEPENDS
-                      "${TW_SHADER_COPIES};${TW_GAME_RES};${CMAKE_SOURCE_DIR}/scripts/web-sdl2-audio-resume.js;${CMAKE_SOURCE_DIR}/scripts/web-player-storage.js")
+                      "${TW_SHADER_COPIES};${TW_GAME_RES};${TW_PAGE_SCRIPTS}/sdl2-audio-resume.js;${TW_PAGE_SCRIPTS}/player-storage.js")
 
 include(${CMAKE_CURRENT_LIST_DIR}/Autopilot.cmake)

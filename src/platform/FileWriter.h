@@ -28,7 +28,11 @@ public:
     /// likes.
     static void (*beforeWrite)();
 
-    struct Job;
+    /// A posted write and what runs once it has.
+    struct Job {
+        std::function<void()> write;
+        std::function<void()> done;
+    };
     struct Pending;
     Pending* pending = nullptr;  ///< owned: the queue (and on the desktop the thread), made at the first post
 };

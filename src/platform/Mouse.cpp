@@ -1,19 +1,9 @@
 #include "platform/Mouse.h"
 
-#include "platform/Window.h"
-
-#include <GLFW/glfw3.h>
+// The wheel is the same on both platforms once the window has turned its event into notches; how the captured
+// cursor is read differs (desktop/Mouse.cpp, web/Mouse.cpp).
 
 void (*Mouse::onWheel)(double yOffset) = nullptr;
-
-void Mouse::cursor(double* x, double* y) {
-    *x = *y = 0.0;
-    if (Window* window = Window::current()) glfwGetCursorPos(window->nativeHandle(), x, y);
-}
-
-void Mouse::recentre() {
-    if (Window* window = Window::current()) glfwSetCursorPos(window->nativeHandle(), 0.0, 0.0);
-}
 
 void Mouse::wheel(double yOffset) {
     if (onWheel) onWheel(yOffset);

@@ -1,7 +1,7 @@
 #pragma once
 // The one window with its OpenGL context, and the events it brings in: keys go to the Keyboard, the wheel to the
-// Mouse, Escape and the window manager's close button to the close flag, a lost focus and a damaged picture to
-// flags the game takes. Owns the window.
+// Mouse, the window manager's close button to the close flag, a lost focus and a damaged picture to flags the
+// game takes. Owns the window. Window.cpp holds what both platforms share; desktop/ and web/ what differs.
 struct GLFWwindow;
 
 class Window {
@@ -54,15 +54,22 @@ public:
 
     /// Prints the window library's description to the error stream as it is, without a line break.
     static void errorCallback(int error, const char* description);
-    /// Every key event goes to the Keyboard; an Escape press also asks the window to close.
+    /// Every key event goes to the Keyboard; Escape is a key like any other (quitting is an action).
     static void keyCallback(GLFWwindow* window, int key, int scancode, int action, int mods);
+    /// A wheel turn to the Mouse, in notches, positive upwards (each platform converts its own units).
     static void scrollCallback(GLFWwindow* window, double xOffset, double yOffset);
-    /// A focus change of the open window: a loss is kept for takeFocusLoss, a gain changes nothing.
+    /// The desktop's only: a focus change of the open window; a loss is kept for takeFocusLoss, a gain changes
+    /// nothing. The page learns of a lost focus from its own blur and visibility events instead.
     static void focusCallback(GLFWwindow* window, int focused);
+    /// The desktop's only: the window manager's word that the shown picture was damaged.
     static void refreshCallback(GLFWwindow* window);
 
 private:
+    /// Makes the just created window the current one with its context, and installs what both platforms take
+    /// from GLFW alike: the keys and the wheel.
+    void becomeCurrent();
+
     GLFWwindow* handle = nullptr;  ///< owned: destroyed with the window
-    bool focusLost = false;
+    bool focusLost = false;        ///< desktop: a loss seen by focusCallback, not yet taken
     bool redrawRequested = false;
 };

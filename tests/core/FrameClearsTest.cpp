@@ -163,7 +163,7 @@ TEST(FrameClearsTest, WhatIsLeftUnclearedIsWhatAWholeClearWouldGive) {
     }
     state.playerResetPending = true;  // as after a bad note: back to the start from wherever it stood
     frames(10);
-    state.roomSwitchPending = true;
+    reachRoomGoal();
     frames(20);
     keys.press(GLFW_KEY_W);
     frames(30);

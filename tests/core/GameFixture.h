@@ -44,6 +44,13 @@ protected:
         }
     }
 
+    /// The room being played, finished: its goal reached and the frame that acts on it run (the switch, or the
+    /// win in the classical room).
+    void finishRoom() {
+        reachRoomGoal();
+        frames(1);
+    }
+
     /// Stands `object` on the floor against the active player's side (+1: its +x side, -1: its -x side), just
     /// overlapping, so that the next contact query finds the two touching without a violent push apart.
     void placeAtPlayer(SceneObject* object, int side = 1) {

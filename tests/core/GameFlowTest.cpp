@@ -95,8 +95,7 @@ TEST_F(GameFlowTest, ToggleStateCarriesIntoTheClassicalRoom) {
     }
     ASSERT_FALSE(state.normalMapping);
     ASSERT_FALSE(state.transparency);
-    state.roomSwitchPending = true;
-    frames(1);
+    finishRoom();
     ASSERT_EQ(game.information->stage, 1);
 
     std::vector<SceneObject*> translucentTiles;

@@ -21,6 +21,10 @@ inline bool startToMenu(Game& game, HeldKeys& keys, int width, int height) {
     return game.startUp(5, argv) == -1;
 }
 
+/// The goal of the room being played, touched through the seam its contact uses: the next frame switches to the
+/// classical room, or wins the game there. Every test that finishes a room goes through here.
+inline void reachRoomGoal() { state.roomSwitchPending = true; }
+
 /// The menu's first pass, on the game's clock at 0: it sees Enter and play begins. True when the loop goes on.
 inline bool passMenu(Game& game, HeldKeys& keys) {
     Clock::set(0.0);

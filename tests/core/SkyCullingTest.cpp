@@ -54,8 +54,8 @@ TEST_F(SkyCullingTest, BothRoomsDrawTheSkyAfterTheStageWithoutWhatItsTopHides) {
     for (int stage = 0; stage < 2; ++stage) {
         SCOPED_TRACE(rooms[stage]);
         if (stage == 1) {
-            state.roomSwitchPending = true;
-            frames(60);  // the new room's notes and vehicles land
+            finishRoom();
+            frames(59);  // with the switch's own, a second for the new room's notes and vehicles to land
         }
         ASSERT_EQ(game.information->stage, stage);
         const unsigned whole = wholeSky(*game.currentRoom);

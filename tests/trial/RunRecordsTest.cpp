@@ -36,11 +36,6 @@ protected:
         frames(count);
         keys.release(GLFW_KEY_W);
     }
-    /// The goal of the room being played, touched: the switch, or the win in the classical room.
-    void finishRoom() {
-        state.roomSwitchPending = true;
-        frames(1);
-    }
     /// Enter pressed for one frame and let go in the next.
     void pressEnter() {
         keys.press(GLFW_KEY_ENTER);

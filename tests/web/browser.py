@@ -30,6 +30,10 @@ from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402,F401  (for the tests)
 
 POLL_S = 0.25
+# Bounds on the waits the tests share, far above what the page takes even on a loaded machine: only a page that
+# hangs meets them. The start-up (downloads, the game's start-up steps) up to the menu, and a stretch of play.
+MENU_LIMIT_S = 180
+PLAY_LIMIT_S = 120
 
 # Without the background-networking flags Chromium keeps trying hosts this machine cannot reach.
 CHROMIUM_FLAGS = [
@@ -172,7 +176,7 @@ class Browser:
         return self.script("return (window.Module && Module.iterations) || 0;")
 
     def page(self, field):
-        """A field of the page's own record (packaging/web/page.js): state, failure, message, timings..."""
+        """A field of the page's own record (src/platform/web/page/page.js): state, failure, message, timings..."""
         return self.script("return window.tonalwayfarerPage ? tonalwayfarerPage[arguments[0]] : null;", field)
 
     def wait_for_menu(self, limit_s, frames=3):
@@ -181,6 +185,11 @@ class Browser:
             return False
         start = self.iterations()
         return self.wait_for(lambda: self.iterations() >= start + frames, 30, "menu frames")
+
+    def frames_on(self, count, what, limit_s=PLAY_LIMIT_S):
+        """True once the main loop has run `count` more iterations (the page's own frames, not the clock's)."""
+        start = self.iterations()
+        return self.wait_for(lambda: self.iterations() >= start + count, limit_s, what)
 
     def wait_for(self, condition, limit_s, what):
         """True once `condition` holds; False at a console failure or after `limit_s` (noted in the lines)."""

@@ -3,7 +3,7 @@
 
 Usage: /usr/bin/python3 tests/web/run_audio.py PAGE_DIR SHOT.png [--expect-fail]
 Chromium runs with the default rule of browsers that a page's audio waits for the user's first gesture. SDL2
-plays through a Web Audio context that starts suspended; scripts/web-sdl2-audio-resume.js resumes it at the
+plays through a Web Audio context that starts suspended; src/platform/web/page/sdl2-audio-resume.js resumes it at the
 first key, click or touch. The page's sound output is tapped (an AnalyserNode on SDL2's output node, read by the
 page every few milliseconds). The run passes when, at the start menu, the context waits for a gesture and
 nothing sounds; Enter, the first gesture, starts the play, the context runs and the first room's music (an MP3
@@ -12,10 +12,8 @@ loaded is one). SHOT.png is the play picture.
 """
 import sys
 
-from browser import Browser, Keys, main_of
+from browser import MENU_LIMIT_S, Browser, Keys, main_of
 
-MENU_LIMIT_S = 180
-PLAY_LIMIT_S = 120
 # Reads of the output listened to, at the menu and in play: four seconds of them at one read every 20 ms, and as
 # many on a busy machine whose timers fire late.
 LISTEN_READS = 200
@@ -55,8 +53,7 @@ def run(page_dir, shot):
                                  "%d reads of the sound %s" % (LISTEN_READS, where))
 
         page.open()
-        if not page.wait_for(lambda: page.saw("start menu shown") and page.iterations() >= 3, MENU_LIMIT_S,
-                             "start menu"):
+        if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
         state = page.script(TAP)
         page.lines.append("check: the audio context at the start menu is %s" % state)
@@ -71,8 +68,7 @@ def run(page_dir, shot):
         # Focus without a click: the key must be the gesture that lets the sound out.
         page.script("Module.canvas.focus();")
         page.press(Keys.ENTER, 0.5)
-        start = page.iterations()
-        if not page.wait_for(lambda: page.iterations() >= start + 5, PLAY_LIMIT_S, "frames of play"):
+        if not page.frames_on(5, "frames of play"):
             return False, page.lines
         page.script("window.listen();")
         if not listened("in play"):

@@ -6,24 +6,23 @@ through both rooms to the game-won screen.
 Usage: /usr/bin/python3 tests/web/run_autopilot.py PAGE_DIR SHOT.png [--droid] [--expect-fail] [-- ARG...]
 PAGE_DIR is what `make web` wrote (BUILD_DIR/web). The run passes only when the play's last line says it was won
 ("won after N frames (...)") and nothing on the console is an uncaught error or an abort; the wait for it is
-bounded. The line is printed beside the desktop's for the same vehicle, with whether the frames of the room switch
-and of the win are the same (wasm and native floats may drift apart; the win is what counts), and how long the
-play took. SHOT.png is the canvas at the end. Arguments after -- go to the autopilot as they are (a short run:
--- --frames 600), --expect-fail turns the verdict round, for proving the check can fail.
+bounded, and when the room switch and the win fall in the same frames as in the desktop's play of the same
+arguments: the desktop's tonalwayfarer-autopilot beside the page (PAGE_DIR/../game) plays them first, under
+scripts/xvfb-exec.sh, a minute or so. Both lines are printed, with how long the browser's play took. SHOT.png is
+the canvas at the end. Arguments after -- go to both autopilots as they are (a short run: -- --frames 600),
+--expect-fail turns the verdict round, for proving the check can fail.
 """
+import os
 import re
+import subprocess
 import sys
+import tempfile
 import time
 
 from browser import Browser
 
 # The canvas is kept small: the play is some ten thousand frames on a software renderer.
 SIZE = ("320", "200")
-# The desktop's results at exactly 1/60 s a frame (tests/e2e/autopilot_e2e.sh plays the same routes).
-NATIVE = {
-    False: "won after 9775 frames (room switch at frame 3093, won at frame 9775, 0 bad notes, 1 falls)",
-    True: "won after 9559 frames (room switch at frame 3143, won at frame 9559, 0 bad notes, 1 falls)",
-}
 RESULT = re.compile(r"(NOT won|won) after \d+ frames \(room switch at frame (-?\d+), won at frame (-?\d+), .*\)")
 # Loading, then about ten thousand frames under SwiftShader on a busy machine, two cores shared.
 PLAY_LIMIT_S = 2400
@@ -36,6 +35,18 @@ def result_line(page):
         if match:
             return match
     return None
+
+
+def desktop_play(page_dir, arguments):
+    """The desktop autopilot's result line for the same arguments (its match or None) and its output. Its records
+    go to a folder of its own, so the player's are never touched."""
+    game = os.path.join(page_dir, "..", "game")
+    xvfb = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "xvfb-exec.sh")
+    with tempfile.TemporaryDirectory() as data:
+        run = subprocess.run([xvfb, "./tonalwayfarer-autopilot", *arguments, "--data-dir", data], cwd=game,
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True,
+                             env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    return RESULT.search(run.stdout), run.stdout
 
 
 def play(page_dir, shot, arguments):
@@ -74,20 +85,20 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     arguments = ["--size", SIZE[0], SIZE[1]] + (["--droid"] if droid else []) + extra
+    native, native_output = desktop_play(args[0], arguments)
+    if native is None:
+        print("the desktop's autopilot gave no result line:")
+        print("\n".join(line for line in native_output.splitlines() if not line.startswith(("trace ", "layout "))))
     match, seconds, lines = play(args[0], args[1], arguments)
     for line in lines:
         if "trace " not in line:
             print(line)
-    native = NATIVE[droid]
-    browser = match.group(0) if match else "no result line"
-    print("browser: %s" % browser)
-    print("native:  %s" % native)
-    if match:
-        native_match = RESULT.search(native)
-        same = match.group(2, 3) == native_match.group(2, 3)
-        print("room switch and win in the same frames as on the desktop: %s" % ("yes" if same else "no"))
+    print("browser: %s" % (match.group(0) if match else "no result line"))
+    print("native:  %s" % (native.group(0) if native else "no result line"))
+    same = match is not None and native is not None and match.group(2, 3) == native.group(2, 3)
+    print("room switch and win in the same frames as on the desktop: %s" % ("yes" if same else "no"))
     print("the browser's play took %.0f s" % seconds)
-    passed = match is not None and match.group(1) == "won"
+    passed = match is not None and match.group(1) == "won" and same
     if passed == expect_fail:
         print("web autopilot: %s" % ("won but a failure was expected" if expect_fail else "FAILED"))
         return 1

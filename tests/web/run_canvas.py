@@ -16,10 +16,9 @@ SHOT.png is the play picture at the wide window; SHOT-tall.png beside it the one
 import subprocess
 import sys
 
-from browser import Browser, Keys, main_of
+from browser import MENU_LIMIT_S, Browser, Keys, main_of
 from selenium.common.exceptions import WebDriverException
 
-MENU_LIMIT_S = 180
 FRAME_LIMIT_S = 60
 MAX_DRAWN = (1920, 1080)
 # (CSS width, CSS height, device pixel ratio): wide, tall, and one whose device pixels pass the cap.

@@ -20,10 +20,9 @@ import os
 import re
 import sys
 
-from browser import Browser, main_of
+from browser import MENU_LIMIT_S, Browser, main_of
 
 FAIL_LIMIT_S = 120
-MENU_LIMIT_S = 180
 
 # Runs before the page's scripts: WebGL 2 refused to every canvas, or only to the game's.
 NO_WEBGL2 = """(function () {

@@ -4,7 +4,7 @@ Escape, and the page's word that the game has ended.
 
 Usage: /usr/bin/python3 tests/web/run_game.py PAGE_DIR SHOT.png [--expect-fail]
 PAGE_DIR is what `make web` wrote (BUILD_DIR/web). The run passes when
-- the page reaches the start menu (packaging/web/page.js records its state; the web main loop counts its
+- the page reaches the start menu (src/platform/web/page/page.js records its state; the web main loop counts its
   iterations in Module.iterations), Enter leaves the menu, and the play frames differ from the menu's picture
   and are not one flat colour;
 - F1 hides the help panel and shows it again: the picture changes much, and comes back close to what it was;
@@ -18,22 +18,15 @@ Each wait is bounded. SHOT.png is the play picture, written whatever the verdict
 """
 import sys
 
-from browser import Browser, Keys, fraction_changed, picture_stats, main_of
+from browser import MENU_LIMIT_S, Browser, Keys, fraction_changed, picture_stats, main_of
 
 # Downloading the data, compiling the wasm and loading every room under SwiftShader on a busy machine is slow.
-MENU_LIMIT_S = 180
-PLAY_LIMIT_S = 120
 # Frames of play before the picture is taken: enough for the world to have stepped and the shadow pass to run.
 PLAY_FRAMES = 30
 # The help panel covers most of the picture; only the animated cinema screen and the sparkles move behind it.
 HELP_CHANGES_AT_LEAST = 0.3
 HELP_RETURNS_WITHIN = 0.15
 THE_GAMES_KEYS = [("F5", Keys.F5), ("F3", Keys.F3), ("Space", Keys.SPACE)]
-
-
-def frames_later(page, frames, what):
-    start = page.iterations()
-    return page.wait_for(lambda: page.iterations() >= start + frames, PLAY_LIMIT_S, what)
 
 
 def play(page, shot):
@@ -47,7 +40,7 @@ def play(page, shot):
     page.press(Keys.ENTER, 0.5)
     start = page.iterations()
     # A game that ended (on an error, or taking the key for Escape) stops counting and fails here.
-    if not frames_later(page, PLAY_FRAMES, "frames of play"):
+    if not page.frames_on(PLAY_FRAMES, "frames of play"):
         return False
     png = page.canvas_png()
     with open(shot, "wb") as out:
@@ -67,11 +60,11 @@ def toggle_help(page):
     """F1 twice: the help panel goes and comes back."""
     _, shown = picture_stats(page.canvas_png())
     page.press(Keys.F1)
-    if not frames_later(page, 5, "frames after F1"):
+    if not page.frames_on(5, "frames after F1"):
         return False
     _, hidden = picture_stats(page.canvas_png())
     page.press(Keys.F1)
-    if not frames_later(page, 5, "frames after the second F1"):
+    if not page.frames_on(5, "frames after the second F1"):
         return False
     _, back = picture_stats(page.canvas_png())
     went, returned = fraction_changed(shown, hidden), fraction_changed(shown, back)
@@ -86,7 +79,7 @@ def keys_stay_the_games(page):
                 "window.addEventListener('keydown', function (e) { keysSeen.push([e.code, e.defaultPrevented]); });")
     for _, key in THE_GAMES_KEYS:
         page.press(key, 0.2)
-    if not frames_later(page, 5, "frames after the keys"):
+    if not page.frames_on(5, "frames after the keys"):
         return False
     seen = dict(page.script("return window.keysSeen || [];") or [])
     marker = page.script("return window.notReloaded === true;")
@@ -101,7 +94,7 @@ def escape_ends(page):
     locked = page.script("return document.pointerLockElement === document.getElementById('canvas');")
     if locked:
         page.press(Keys.ESCAPE)
-        if not frames_later(page, 10, "frames after Escape with the pointer locked"):
+        if not page.frames_on(10, "frames after Escape with the pointer locked"):
             return False
         page.lines.append("check: Escape with the pointer locked leaves the page %s" % page.page("state"))
         if page.page("state") != "playing":

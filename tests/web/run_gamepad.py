@@ -13,10 +13,8 @@ the drive.
 import sys
 import time
 
-from browser import Browser, fraction_changed, picture_stats, main_of
+from browser import MENU_LIMIT_S, Browser, fraction_changed, picture_stats, main_of
 
-MENU_LIMIT_S = 180
-PLAY_LIMIT_S = 120
 SETTLE_FRAMES = 8
 # Play with the stick forward: at least these seconds and at least these frames. The world keeps real time down
 # to 15 frames a second and takes at most four steps a frame below it, so the two together give it at least 128
@@ -47,26 +45,21 @@ LEFT_Y = 1
 def run(page_dir, shot):
     with Browser(page_dir) as page:
         page.open()
-        if not page.wait_for(lambda: page.saw("start menu shown") and page.iterations() >= 3, MENU_LIMIT_S,
-                             "start menu"):
+        if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-
-        def frames_on(count, what):
-            start = page.iterations()
-            return page.wait_for(lambda: page.iterations() >= start + count, PLAY_LIMIT_S, what)
 
         def picture():
             return picture_stats(page.canvas_png())[1]
 
         def tap(button, what):
             page.script("window.holdButton(%d, true);" % button)
-            ok = frames_on(3, what + " held")
+            ok = page.frames_on(3, what + " held")
             page.script("window.holdButton(%d, false);" % button)
-            return ok and frames_on(SETTLE_FRAMES, what + " released")
+            return ok and page.frames_on(SETTLE_FRAMES, what + " released")
 
         page.script(FAKE_PAD)
         menu = picture()
-        if not frames_on(SETTLE_FRAMES, "frames with the pad resting"):
+        if not page.frames_on(SETTLE_FRAMES, "frames with the pad resting"):
             return False, page.lines
         resting = fraction_changed(menu, picture())
         if not tap(START, "Start"):
@@ -76,7 +69,7 @@ def run(page_dir, shot):
         page.lines.append("check: %.0f%% of the menu changed while the pad rested, %.0f%% after Start"
                           % (100 * resting, 100 * play))
 
-        if not frames_on(20, "frames of play"):
+        if not page.frames_on(20, "frames of play"):
             return False, page.lines
         with_help = picture()
         if not tap(BACK, "Back"):
@@ -86,15 +79,15 @@ def run(page_dir, shot):
         page.lines.append("check: %.0f%% of the picture changed at Back" % (100 * help_hidden))
 
         time.sleep(DRIVE_S / 2)
-        if not frames_on(DRIVE_FRAMES // 2, "frames with the stick resting"):
+        if not page.frames_on(DRIVE_FRAMES // 2, "frames with the stick resting"):
             return False, page.lines
         idle = fraction_changed(before, picture())
         page.script("window.setAxis(%d, -1.0);" % LEFT_Y)
         time.sleep(DRIVE_S)
-        if not frames_on(DRIVE_FRAMES, "frames with the stick forward"):
+        if not page.frames_on(DRIVE_FRAMES, "frames with the stick forward"):
             return False, page.lines
         page.script("window.setAxis(%d, 0.0);" % LEFT_Y)
-        if not frames_on(SETTLE_FRAMES, "frames after the drive"):
+        if not page.frames_on(SETTLE_FRAMES, "frames after the drive"):
             return False, page.lines
         png = page.canvas_png()
         with open(shot, "wb") as out:

@@ -5,7 +5,7 @@ Usage: /usr/bin/python3 tests/web/run_input.py PAGE_DIR SHOT.png [--expect-fail]
 The run passes when
 - the browser's default action is held off for every key the game reads and the F keys between them (F1
   help, F3 search, F5 reload, F6 address bar, Space scrolling, Enter pressing a focused button;
-  packaging/web/page.js): each of their keydown events comes out default-prevented, while keys the game
+  src/platform/web/page/page.js): each of their keydown events comes out default-prevented, while keys the game
   leaves to the browser (F12, its developer tools; Q) do not. They are all pressed in the start menu, which
   reads only Enter, so that driving, pausing and switching leave the play below alone; Enter (the keypad's)
   starts the play, and the main Enter and the five with the browser's most visible uses are pressed in play;
@@ -17,10 +17,8 @@ SHOT.png is the free camera's picture after the turn.
 """
 import sys
 
-from browser import Browser, Keys, fraction_changed, picture_stats, main_of
+from browser import MENU_LIMIT_S, Browser, Keys, fraction_changed, picture_stats, main_of
 
-MENU_LIMIT_S = 180
-PLAY_LIMIT_S = 120
 SETTLE_FRAMES = 8
 
 # Every keydown of each code, as the page's own listener left it.
@@ -51,13 +49,8 @@ for (var i = 0; i < 10; ++i)
 def run(page_dir, shot):
     with Browser(page_dir) as page:
         page.open()
-        if not page.wait_for(lambda: page.saw("start menu shown") and page.iterations() >= 3, MENU_LIMIT_S,
-                             "start menu"):
+        if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-
-        def frames_on(count, what):
-            start = page.iterations()
-            return page.wait_for(lambda: page.iterations() >= start + count, PLAY_LIMIT_S, what)
 
         def picture():
             return picture_stats(page.canvas_png())[1]
@@ -65,7 +58,7 @@ def run(page_dir, shot):
         def press_each(keys):
             for key in keys:
                 page.press(key, 0.2)
-                if not frames_on(2, "frames after a key"):
+                if not page.frames_on(2, "frames after a key"):
                     return False
             return True
 
@@ -75,7 +68,7 @@ def run(page_dir, shot):
         if not press_each(list(AT_THE_MENU.values()) + list(LEFT_ALONE.values())):
             return False, page.lines
         page.press(Keys.ENTER, 0.5)
-        if not frames_on(20, "frames of play"):
+        if not page.frames_on(20, "frames of play"):
             return False, page.lines
         if not press_each(list(IN_PLAY.values()) + list(AFTER_START.values()) + list(LEFT_ALONE.values())):
             return False, page.lines
@@ -86,21 +79,21 @@ def run(page_dir, shot):
         page.press(Keys.F3, 0.2)
 
         page.press("2", 0.3)
-        if not frames_on(SETTLE_FRAMES, "frames of the free camera"):
+        if not page.frames_on(SETTLE_FRAMES, "frames of the free camera"):
             return False, page.lines
         first = picture()
-        if not frames_on(SETTLE_FRAMES, "more frames of the free camera"):
+        if not page.frames_on(SETTLE_FRAMES, "more frames of the free camera"):
             return False, page.lines
         resting = fraction_changed(first, picture())
         page.script(LOCK_AND_MOVE)
-        if not frames_on(SETTLE_FRAMES, "frames after the pointer moved"):
+        if not page.frames_on(SETTLE_FRAMES, "frames after the pointer moved"):
             return False, page.lines
         png = page.canvas_png()
         with open(shot, "wb") as out:
             out.write(png)
         turned_to = picture_stats(png)[1]
         turned = fraction_changed(first, turned_to)
-        if not frames_on(SETTLE_FRAMES, "frames after the turn"):
+        if not page.frames_on(SETTLE_FRAMES, "frames after the turn"):
             return False, page.lines
         after = fraction_changed(turned_to, picture())
         page.lines.append("check: free camera: %.0f%% changed with the mouse resting, %.0f%% after the pointer "

@@ -17,9 +17,8 @@ SHOT.png is the start menu after the first reload. --expect-fail turns the verdi
 import json
 import sys
 
-from browser import Browser, main_of
+from browser import MENU_LIMIT_S, Browser, main_of
 
-MENU_LIMIT_S = 180
 COPY_LIMIT_S = 120
 RECORDS = json.dumps({"version": 1, "game": {"seconds": 171.25, "vehicle": "droid", "date": "2026-12-14"}},
                      indent=2) + "\n"

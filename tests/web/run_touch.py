@@ -20,9 +20,8 @@ while the page still fills the screen. SHOT.png is the page in play at a ratio o
 import math
 import sys
 
-from browser import Browser, fraction_changed, picture_stats, main_of
+from browser import MENU_LIMIT_S, Browser, fraction_changed, picture_stats, main_of
 
-MENU_LIMIT_S = 180
 PLAY_LIMIT_S = 180
 WIDTH, HEIGHT = 844, 390
 # Three quarters of a second of the world: enough driving to move the vehicle clearly at any frame rate, and too
@@ -155,10 +154,6 @@ def run(page_dir, shot):
             start = seam("worldSteps")
             return page.wait_for(lambda: seam("worldSteps") >= start + count, PLAY_LIMIT_S, what)
 
-        def frames_on(count, what):
-            start = page.iterations()
-            return page.wait_for(lambda: page.iterations() >= start + count, PLAY_LIMIT_S, what)
-
         def tap(at):
             page.touch("touchStart", [(at[0], at[1], 1)])
             page.touch("touchEnd")
@@ -223,10 +218,10 @@ def run(page_dir, shot):
         page.touch("touchEnd")
         # The finger lifted lets the stick go, and a tap on jump is taken once, not held on.
         tap(JUMP)
-        frames_on(3, "frames after a tap on jump")
+        page.frames_on(3, "frames after a tap on jump", PLAY_LIMIT_S)
         let_go = page.script("var t = tonalwayfarerPage.touch; return [t.stick, !!t.held.jump, !!t.struck.jump];")
         check(let_go == [[0, 0], False, False], "a lifted finger lets go and a tap is taken once: %s" % let_go)
-        if not ok or not frames_on(3, "frames after the drive"):
+        if not ok or not page.frames_on(3, "frames after the drive", PLAY_LIMIT_S):
             return False, lines + page.lines
         png = page.canvas_png()
         moved = distance(start, seam("position"))
@@ -270,7 +265,7 @@ def run(page_dir, shot):
         # The won screen through the seam, then a tap plays again.
         page.script("tonalwayfarerPage.test.win();")
         check(page.wait_for(lambda: screen() == "won", PLAY_LIMIT_S, "the won screen"), "the seam reaches the win")
-        frames_on(2, "won frames")
+        page.frames_on(2, "won frames", PLAY_LIMIT_S)
         # The full-screen button, by tap, where the browser offers full screen (shown on the won screen and the menu).
         box = page.script("var b = document.getElementById('fullscreen').getBoundingClientRect();"
                           "return [b.left + b.width / 2, b.top + b.height / 2, b.width];")

@@ -10,10 +10,8 @@ SHOT.png is the wireframe picture; SHOT-filled.png and SHOT-restored.png are wri
 import collections
 import sys
 
-from browser import Browser, Keys, fraction_changed, picture_stats, main_of
+from browser import MENU_LIMIT_S, Browser, Keys, fraction_changed, picture_stats, main_of
 
-MENU_LIMIT_S = 180
-PLAY_LIMIT_S = 120
 # Frames after a key before the picture is taken: the toggle acts when the key is released, a frame later.
 SETTLE_FRAMES = 8
 # The clear colour (0, 0.12, 0.3) as the canvas shows it.
@@ -38,15 +36,10 @@ def line_colours(pixels):
 def run(page_dir, shot):
     with Browser(page_dir) as page:
         page.open()
-        if not page.wait_for(lambda: page.saw("start menu shown") and page.iterations() >= 3, MENU_LIMIT_S,
-                             "start menu"):
+        if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
         page.driver.find_element("id", "canvas").click()
         page.press(Keys.ENTER, 0.5)
-
-        def frames_on(count, what):
-            start = page.iterations()
-            return page.wait_for(lambda: page.iterations() >= start + count, PLAY_LIMIT_S, what)
 
         def picture(name):
             png = page.canvas_png()
@@ -55,18 +48,18 @@ def run(page_dir, shot):
             return picture_stats(png)[1]
 
         # F1 first: the help panel, shown at the start, would hide most of the scene.
-        if not frames_on(20, "frames of play"):
+        if not page.frames_on(20, "frames of play"):
             return False, page.lines
         page.press(Keys.F1, 0.3)
-        if not frames_on(SETTLE_FRAMES, "frames after F1"):
+        if not page.frames_on(SETTLE_FRAMES, "frames after F1"):
             return False, page.lines
         filled = picture(shot.replace(".png", "-filled.png"))
         page.press(Keys.F3, 0.3)
-        if not frames_on(SETTLE_FRAMES, "frames after F3"):
+        if not page.frames_on(SETTLE_FRAMES, "frames after F3"):
             return False, page.lines
         wire = picture(shot)
         page.press(Keys.F3, 0.3)
-        if not frames_on(SETTLE_FRAMES, "frames after F3 again"):
+        if not page.frames_on(SETTLE_FRAMES, "frames after F3 again"):
             return False, page.lines
         restored = picture(shot.replace(".png", "-restored.png"))
         if not page.settle():

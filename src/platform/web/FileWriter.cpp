@@ -3,13 +3,6 @@
 #include <deque>
 #include <utility>
 
-void (*FileWriter::beforeWrite)() = nullptr;
-
-struct FileWriter::Job {
-    std::function<void()> write;
-    std::function<void()> done;
-};
-
 // The page's build has no threads: the writes wait for the frame's swap and run there, on the game's thread,
 // before the browser gets control back (which then copies the changed files to the page's lasting storage).
 struct FileWriter::Pending {

@@ -8,8 +8,6 @@
 // up the pointer's own movement, only while the canvas holds the pointer lock (a click on it), as the desktop
 // counts it only while its window holds the captured cursor; recentre sets the sum back to 0, 0.
 
-void (*Mouse::onWheel)(double yOffset) = nullptr;
-
 namespace {
 bool counting = false;
 }  // namespace
@@ -40,8 +38,4 @@ void Mouse::recentre() {
     if (!counting) countPointerTravel();
     counting = true;
     forgetPointerTravel();
-}
-
-void Mouse::wheel(double yOffset) {
-    if (onWheel) onWheel(yOffset);
 }

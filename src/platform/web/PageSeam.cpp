@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
-// The page's side is packaging/web/page.js: Module.tonalScreen hears the screen, and on a page opened with ?test
-// Module.tonalTest holds the report, the win request and the held world's steps.
+// The page's side is src/platform/web/page/page.js: Module.tonalScreen hears the screen, and on a page opened
+// with ?test Module.tonalTest holds the report, the win request and the held world's steps.
 
 bool PageSeam::testing() { return EM_ASM_INT({ return Module['tonalTest'] ? 1 : 0; }) == 1; }
 

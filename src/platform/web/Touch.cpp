@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-// The page keeps its controls' state in Module.tonalTouch (packaging/web/page.js); one call a frame takes it:
+// The page keeps its controls' state in Module.tonalTouch (src/platform/web/page/page.js); one call a frame takes it:
 // what is held, and what was struck since the last take.
 EM_JS(int, tonal_take_touch, (float* out), {
     var touch = Module['tonalTouch'];

@@ -18,19 +18,6 @@
 // hidden or the page left counts as a lost focus, and the canvas keeps its last picture by itself, so nothing
 // ever asks for a redraw.
 
-namespace {
-Window* opened = nullptr;  ///< not owned: whoever opened it
-}  // namespace
-
-Window::~Window() {
-    if (!handle) return;
-    glfwDestroyWindow(handle);
-    handle = nullptr;
-    if (opened == this) opened = nullptr;
-}
-
-void Window::endPlatform() { glfwTerminate(); }
-
 bool Window::open(const char* title, int width, int height, bool fullscreen, int /*refreshRate*/) {
     glfwSetErrorCallback(errorCallback);
     if (!glfwInit()) return false;
@@ -50,11 +37,7 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
         glfwTerminate();
         return false;
     }
-    opened = this;
-    glfwMakeContextCurrent(handle);
-    glfwSetKeyCallback(handle, keyCallback);
-    glfwSetScrollCallback(handle, scrollCallback);
-    Keyboard::forget();
+    becomeCurrent();
     glGetError();
 
     // Pointer lock only at a click on the canvas: the browser refuses it outside a gesture, and the request
@@ -88,29 +71,14 @@ void Window::pollEvents() {
 
 void Window::waitEvents(double /*seconds*/) { Keyboard::beginPoll(); }
 
-bool Window::shouldClose() const { return glfwWindowShouldClose(handle) == GLFW_TRUE; }
-
-void Window::requestClose() { glfwSetWindowShouldClose(handle, GLFW_TRUE); }
-
-void Window::cancelClose() { glfwSetWindowShouldClose(handle, GLFW_FALSE); }
-
 bool Window::focused() const { return EM_ASM_INT({ return document.hasFocus() ? 1 : 0; }) == 1; }
 
 bool Window::takeFocusLoss() {
-    const bool pageLost = EM_ASM_INT({
+    return EM_ASM_INT({
         var lost = Module['tonalFocusLost'] ? 1 : 0;
         Module['tonalFocusLost'] = false;
         return lost;
     }) == 1;
-    const bool lost = focusLost || pageLost;
-    focusLost = false;
-    return lost;
-}
-
-bool Window::takeRedrawRequest() {
-    const bool requested = redrawRequested;
-    redrawRequested = false;
-    return requested;
 }
 
 void Window::drawableSize(int* width, int* height) const {
@@ -131,26 +99,8 @@ float Window::drawnPerLayoutPixel() const {
     return ratio > 0.0 ? static_cast<float>(ratio) : 1.0f;
 }
 
-Window* Window::current() { return opened; }
-
-void Window::errorCallback(int /*error*/, const char* description) { std::fputs(description, stderr); }
-
-void Window::keyCallback(GLFWwindow* /*window*/, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (action == GLFW_PRESS) Keyboard::press(key);
-    if (action == GLFW_RELEASE) Keyboard::release(key);
-}
-
 void Window::scrollCallback(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) {
     // Emscripten's GLFW hands on the wheel event's deltaY as it is: pixels, lines or pages by the browser's
     // choice, positive downwards. The desktop's offset is notches, positive upwards: one event, one notch.
     if (yOffset != 0.0) Mouse::wheel(yOffset > 0.0 ? -1.0 : 1.0);
-}
-
-// Not installed: the page's own blur and visibility events say more than Emscripten's GLFW would.
-void Window::focusCallback(GLFWwindow* window, int focused) {
-    if (opened && opened->handle == window && focused == GLFW_FALSE) opened->focusLost = true;
-}
-
-void Window::refreshCallback(GLFWwindow* window) {
-    if (opened && opened->handle == window) opened->redrawRequested = true;
 }
