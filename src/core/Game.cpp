@@ -98,7 +98,7 @@ void Game::reportToTestPage() {
     report.z = at.z();
     report.notes = state.collectedNotes;
     report.worldSteps = state.worldSteps;
-    report.stage = information->stage;
+    report.stage = room;
     report.won = state.gameWon;
     report.lineLayoutPixels = state.overlayScale * OnScreenText::LineHeight / display->window.drawnPerLayoutPixel();
     const glm::vec3 facing = activePlayer()->transform.getForward();
@@ -467,7 +467,7 @@ void Game::tellTrialOfStep(bool playerActed) {
     sample.z = origin.z();
     sample.turnAngle = player->transform.turnAngle;
     sample.vehicle = state.characterActive ? GhostPath::Character : GhostPath::Droid;
-    sample.room = static_cast<std::uint8_t>(information->stage);
+    sample.room = static_cast<std::uint8_t>(room);
     trial.stepTaken(playerActed, sample);
 }
 
@@ -580,7 +580,7 @@ void Game::transparentPass() {
 void Game::drawGhost() {
     // With the translucent objects, after them: blended over the whole course, it never hides any of it.
     if (!state.showGhost || state.gameWon) return;
-    const Ghost* ghost = trial.ghostIn(information->stage, currentRoom->player, currentRoom->droid);
+    const Ghost* ghost = trial.ghostIn(room, currentRoom->player, currentRoom->droid);
     if (!ghost) return;
     glEnable(GL_BLEND);
     ghost->draw(*camera, *ghostShader);

@@ -109,6 +109,9 @@ public:
     Classicroom* classicRoom = nullptr;   ///< owned
     /// Not owned: the room being played, the rock room and then the classical room; only those own it.
     Room* currentRoom = nullptr;
+    /// The room being played, 0 the rock room and 1 the classical room: the rules' own record, which the
+    /// overlay's `stage` follows for what it shows.
+    int room = 0;
     ShadowLight* light = nullptr;         ///< owned
     GameInformation* information = nullptr;  ///< owned
     ShadowMap shadowMap;

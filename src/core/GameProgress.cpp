@@ -35,7 +35,7 @@ void leaveBehind(btDynamicsWorld* world, Player* left, const Player* chosen) {
 
 void Game::switchRoomOrWinGame() {
     if (!state.roomSwitchPending) return;
-    if (information->stage != 0) {
+    if (room != 0) {
         // The classical room's goal: the game is won and stays won, under the game-won screen. The records are
         // written once, in the frame of the win.
         const bool justWon = !state.gameWon;
@@ -60,7 +60,8 @@ void Game::switchRoomOrWinGame() {
     state.allNotesCollected = false;
     state.collectedNotes = 0;
     state.resetNoteCounter = false;
-    information->stage = 1;
+    room = 1;
+    information->stage = room;
 
     playRoomMusic();
 

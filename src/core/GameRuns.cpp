@@ -57,7 +57,8 @@ void Game::startNewRun() {
     state.resetRun();
     // The droid kept as the player's choice starts as a switch at the start does: the character stays behind.
     if (!state.characterActive) state.playerResetPending = true;
-    information->stage = 0;
+    room = 0;
+    information->stage = room;
     trial.newRun();
 
     Player* player = activePlayer();

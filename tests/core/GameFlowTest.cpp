@@ -37,7 +37,8 @@ TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom
     placeAtPlayer(item);
     frames(1);
     EXPECT_EQ(game.rockRoom, nullptr);
-    EXPECT_EQ(game.information->stage, 1);
+    EXPECT_EQ(game.room, 1);
+    EXPECT_EQ(game.information->stage, 1) << "the overlay follows the room";
     EXPECT_TRUE(state.rockItemCollected);
     EXPECT_FALSE(state.roomSwitchPending);
     EXPECT_FALSE(state.allNotesCollected);

@@ -144,7 +144,7 @@ TEST_F(GhostTest, TheWinKeepsTheRunAsTheGhostOnlyWhenItIsTheBest) {
     keys.releaseAll();
     ASSERT_TRUE(game.trial.run.clock.running());
     // Through the seam the goal's contact uses: the classical room's goal is reached.
-    game.information->stage = 1;
+    game.room = 1;
     finishRoom();
     ASSERT_TRUE(state.gameWon);
     const long long steps = game.trial.run.clock.steps;

@@ -92,7 +92,7 @@ Autopilot::Autopilot(Game& game, std::vector<Waypoint> rockRoute, std::vector<Wa
     routes[1] = std::move(classicRoute);
 }
 
-const std::vector<Waypoint>& Autopilot::route() const { return routes[game.information->stage == 0 ? 0 : 1]; }
+const std::vector<Waypoint>& Autopilot::route() const { return routes[game.room == 0 ? 0 : 1]; }
 
 void Autopilot::report(const std::string& event) {
     std::printf("frame %d: %s\n", frameNumber, event.c_str());
@@ -148,7 +148,7 @@ void Autopilot::end() {
 bool Autopilot::step() {
     if (!game.running()) return false;
     const bool wonBefore = state.gameWon;
-    const int stage = game.information->stage;
+    const int stage = game.room;
     const int notes = state.collectedNotes;
     Player* player = game.activePlayer();
     const bool touchedBefore = player->info->touched;
@@ -158,7 +158,7 @@ bool Autopilot::step() {
     steer();
     frame();
 
-    if (game.information->stage != stage) {
+    if (game.room != stage) {
         roomSwitchFrame = frameNumber;
         next = 0;
         jumpArmed = false;
@@ -241,7 +241,7 @@ void Autopilot::trace() {
     btVector3 o(0.0f, 0.0f, 0.0f);
     if (Player* other = game.inactivePlayer(); other->body) o = other->body->getWorldTransform().getOrigin();
     std::printf("trace %d: stage %d waypoint %zu pos %.2f %.2f %.2f vel %.2f %.2f %.2f heading %.2f other %.2f %.2f %.2f\n",
-                frameNumber, game.information->stage, next, p.x(), p.y(), p.z(), v.x(), v.y(), v.z(),
+                frameNumber, game.room, next, p.x(), p.y(), p.z(), v.x(), v.y(), v.z(),
                 headingOf(forward.x, forward.z), o.x(), o.y(), o.z());
 }
 

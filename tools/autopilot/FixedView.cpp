@@ -94,7 +94,7 @@ std::string FixedView::names() {
 bool FixedView::draw(Game& game, const std::string& path) const {
     // No frame time passes from here on: the play started at the clock's time, and the world steps only when
     // the clock moves on.
-    if (room == 1 && game.information->stage == 0) {
+    if (room == 1 && game.room == 0) {
         state.rockItemCollected = true;
         state.roomSwitchPending = true;
         game.iterate();

@@ -73,7 +73,7 @@ void FrameTimes::phaseDone(const char* phase) {
 }
 
 bool FrameTimes::step(Autopilot& autopilot) {
-    const int room = game.information->stage == 0 ? 0 : 1;
+    const int room = game.room == 0 ? 0 : 1;
     const bool profiled = ++frames % ProfileEvery == 0;
     profiling = profiled ? this : nullptr;
     profiledPhases.clear();
@@ -95,7 +95,7 @@ bool FrameTimes::step(Autopilot& autopilot) {
     profiling = nullptr;
 
     // The frame of the room switch builds the next room: it is no frame of play in either.
-    if ((game.information->stage == 0 ? 0 : 1) != room) {
+    if ((game.room == 0 ? 0 : 1) != room) {
         lastFrameStartMs = -1.0;
         return playing;
     }

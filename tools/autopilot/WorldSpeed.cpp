@@ -48,7 +48,7 @@ void WorldSpeed::closeStretch(WallClock::time_point end, long long steps) {
 bool WorldSpeed::step(Autopilot& autopilot) {
     if (over) return false;
     const WallClock::time_point now = WallClock::now();
-    const int room = game.information->stage == 0 ? 0 : 1;
+    const int room = game.room == 0 ? 0 : 1;
     const long long stepsBefore = state.worldSteps;
     if (counting) {
         const double period = std::chrono::duration<double>(now - lastFrameStart).count();
@@ -74,7 +74,7 @@ bool WorldSpeed::step(Autopilot& autopilot) {
             stretchStart = lastFrameStart = end;
             stretchSteps = state.worldSteps;
         }
-    } else if ((game.information->stage == 0 ? 0 : 1) != room) {
+    } else if ((game.room == 0 ? 0 : 1) != room) {
         closeStretch(now, stepsBefore);
         warmUpFramesLeft = WarmUpFrames;
     } else {

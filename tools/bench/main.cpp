@@ -307,7 +307,7 @@ void measureGhost(Game& game, const std::string& shotDir) {
     sample.z = player->transform.position.z + 0.9f * forward.z - 0.4f * forward.x;
     sample.turnAngle = player->transform.turnAngle + 0.5f;
     sample.vehicle = state.characterActive ? GhostPath::Character : GhostPath::Droid;
-    sample.room = static_cast<std::uint8_t>(game.information->stage);
+    sample.room = static_cast<std::uint8_t>(game.room);
     game.trial.bestRun.clear();
     game.trial.bestRun.record(1, sample);
     profiling = false;
@@ -334,7 +334,7 @@ void measureGhost(Game& game, const std::string& shotDir) {
     const double cpuWithout = percentile(frames[0].cpu, 0.5), cpuWith = percentile(frames[1].cpu, 0.5);
     std::printf("ghost and clock in the %s, %d frames each: median without %.3f ms, with %.3f ms (%+.3f ms, %+.2f %%); "
                 "cpu without %.3f ms, with %.3f ms (%+.2f %%)\n",
-                RoomNames[game.information->stage], GhostRepeats, without, with, with - without,
+                RoomNames[game.room], GhostRepeats, without, with, with - without,
                 without > 0.0 ? 100.0 * (with - without) / without : 0.0, cpuWithout, cpuWith,
                 cpuWithout > 0.0 ? 100.0 * (cpuWith - cpuWithout) / cpuWithout : 0.0);
     game.trial.bestRun.clear();
@@ -430,12 +430,12 @@ int main(int argc, char** argv) {
     Series floorFrames, gameFrames[2];
     if (still > 0) {
         while (autopilot.frameNumber < still && !state.gameWon) {
-            if (switchAt > 0 && autopilot.frameNumber == switchAt && game.information->stage == 0)
+            if (switchAt > 0 && autopilot.frameNumber == switchAt && game.room == 0)
                 state.roomSwitchPending = true;
             autopilot.step();
         }
         autopilotKeys().clear();
-        const int stage = game.information->stage;
+        const int stage = game.room;
         for (int repeat = 0; repeat < StillRepeats; ++repeat) {
             timeFloorFrame(game, floorFrames, false);
             timeFloorFrame(game, floorFrames, true);
@@ -475,7 +475,7 @@ int main(int argc, char** argv) {
     while (playing && autopilot.frameNumber < frameLimit) {
         for (int i = 0; i < BlockFrames; ++i) timeFloorFrame(game, floorFrames, (i + 1) % ProfileEvery == 0);
         for (int i = 0; i < BlockFrames && playing && autopilot.frameNumber < frameLimit; ++i) {
-            const int stage = game.information->stage;
+            const int stage = game.room;
             const int frame = autopilot.frameNumber + 1;
             shotPath.clear();
             if (!shotDir.empty() && every > 0 && frame % every == 0) {
@@ -495,7 +495,7 @@ int main(int argc, char** argv) {
             glFinish();
             // Profiled and photographed frames did extra work, and the switch frame builds a room: none of
             // them is a frame of play.
-            if (!profiling && shotPath.empty() && game.information->stage == stage) {
+            if (!profiling && shotPath.empty() && game.room == stage) {
                 gameFrames[stage].wall.push_back(millisecondsSince(t));
                 gameFrames[stage].cpu.push_back(cpuMilliseconds() - cpu);
             }
