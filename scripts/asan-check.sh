@@ -2,11 +2,48 @@
 # The sanitizer check: builds the game and the autopilot with AddressSanitizer and UndefinedBehaviorSanitizer in
 # a folder of their own, then lets the autopilot play under Xvfb; leaks are looked for at exit. Any report fails.
 # Usage: scripts/asan-check.sh [build folder, default build-asan] [build folder whose generated res/ to reuse]
+#        scripts/asan-check.sh --judge LOG STATUS   (only the verdict on one play's log and exit status)
 #   The data do not depend on the sanitizers: reusing another build's res/ spares running the generator under them.
 #   TW_ASAN_FRAMES  frames to play (default 1500, with the room switch forced halfway so both rooms are played)
 #   TW_ASAN_FULL=1  plays the whole game instead, with both vehicles, and fails unless each is won
 #   TW_ASAN_HOSTILE=0  leaves out the damaged-file part of the hostile-data table, played after the play-through
 set -euo pipefail
+
+# judge <name> <log> <status>: the verdict on one play from its log and its exit status; prints its result line
+# and, when it failed, what failed and the log's end. Fails when the play did.
+judge() {
+  local name=$1 log=$2 status=$3
+  local last problems=()
+  last=$(grep -E '^(NOT )?won after [0-9]+ frames' "$log" | tail -n 1 || true)
+  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer' "$log"; then
+    problems+=("sanitizer report")
+  elif [ "$status" = 66 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log"; then
+    # LeakSanitizer stops every thread with a tracer of its own before it looks for leaks at exit; on a busy
+    # machine that tracer now and then dies first ("Tracer caught signal", then a hint about ptrace, though
+    # nothing else traces the game). That is no leak: this play's leaks went unchecked, and its status, which
+    # the sanitizer's exit replaced, is taken from its result line.
+    echo "asan-check: $name: LeakSanitizer's tracer died at exit, so this play's leaks went unchecked"
+    case $last in won*) status=0 ;; *) status=1 ;; esac
+  fi
+  [ -n "$last" ] || problems+=("the play did not finish")
+  if [ "${TW_ASAN_FULL:-0}" = 1 ]; then
+    [ "$status" = 0 ] || problems+=("status $status: the game was not won")
+  else
+    case $status in 0 | 1) ;; *) problems+=("status $status") ;; esac
+  fi
+  echo "asan-check: $name: ${last:-no result line}"
+  if [ ${#problems[@]} -gt 0 ]; then
+    echo "asan-check: $name FAILED: ${problems[*]}; the log follows ($log)"
+    grep -vE '^frame [0-9]+:' "$log" | tail -n 80
+    return 1
+  fi
+}
+
+# Only the verdict, on a log already written (the check's own tests give it canned ones): builds and plays nothing.
+if [ "${1:-}" = --judge ]; then
+  [ $# -eq 3 ] || { echo "usage: $0 --judge LOG STATUS" >&2; exit 2; }
+  if judge play "$2" "$3"; then exit 0; else exit 1; fi
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-build-asan}
 case $build in /*) ;; *) build=$root/$build ;; esac
@@ -46,30 +83,7 @@ play() {
   (cd "$build/game" && "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-autopilot "$@") >"$log" 2>&1
   local status=$?
   set -e
-  local last problems=()
-  last=$(grep -E '^(NOT )?won after [0-9]+ frames' "$log" | tail -n 1 || true)
-  if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: [A-Za-z]+Sanitizer' "$log"; then
-    problems+=("sanitizer report")
-  elif [ "$status" = 66 ] && grep -q 'LeakSanitizer has encountered a fatal error' "$log"; then
-    # LeakSanitizer stops every thread with a tracer of its own before it looks for leaks at exit; on a busy
-    # machine that tracer now and then dies first ("Tracer caught signal", then a hint about ptrace, though
-    # nothing else traces the game). That is no leak: this play's leaks went unchecked, and its status, which
-    # the sanitizer's exit replaced, is taken from its result line.
-    echo "asan-check: $name: LeakSanitizer's tracer died at exit, so this play's leaks went unchecked"
-    case $last in won*) status=0 ;; *) status=1 ;; esac
-  fi
-  [ -n "$last" ] || problems+=("the play did not finish")
-  if [ "${TW_ASAN_FULL:-0}" = 1 ]; then
-    [ "$status" = 0 ] || problems+=("status $status: the game was not won")
-  else
-    case $status in 0 | 1) ;; *) problems+=("status $status") ;; esac
-  fi
-  echo "asan-check: $name: ${last:-no result line}"
-  if [ ${#problems[@]} -gt 0 ]; then
-    failed=1
-    echo "asan-check: $name FAILED: ${problems[*]}; the log follows ($log)"
-    grep -vE '^frame [0-9]+:' "$log" | tail -n 80
-  fi
+  judge "$name" "$log" "$status" || failed=1
 }
 
 if [ "${TW_ASAN_FULL:-0}" = 1 ]; then

@@ -2,6 +2,9 @@
 # Builds the game's libraries as static WebAssembly libraries for the browser build, from Debian 12's own
 # source packages, and installs them into BUILD_DIR/web-deps/prefix (include/, lib/, lib/pkgconfig/).
 # Usage: scripts/web-deps.sh [--record-checks] BUILD_DIR
+#        scripts/web-deps.sh --choose-revisions   (prints the revision each library would be built from, one
+#                                                  "LIB REVISION" a line, from the cached lists as they are; builds,
+#                                                  fetches and installs nothing)
 #
 # Versions: each library is pinned to its upstream version, the one Debian 12 ships, and built from the newest
 # Debian revision of it that the archive serves in bookworm, bookworm-updates and bookworm-security, so that a
@@ -86,12 +89,16 @@
 set -euo pipefail
 shopt -s inherit_errexit
 
-record=0
+record=0 choose=0
 [ "${1:-}" = --record-checks ] && { record=1; shift; }
-[ $# -eq 1 ] || { echo "usage: $0 [--record-checks] BUILD_DIR" >&2; exit 2; }
+if [ "${1:-}" = --choose-revisions ] && [ $# -eq 1 ] && [ $record -eq 0 ]; then choose=1; fi
+[ $# -eq 1 ] || { echo "usage: $0 [--record-checks] BUILD_DIR | --choose-revisions" >&2; exit 2; }
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mkdir -p "$1"
-web="$(cd "$1" && pwd)/web-deps"
+web=""
+if [ $choose -eq 0 ]; then
+  mkdir -p "$1"
+  web="$(cd "$1" && pwd)/web-deps"
+fi
 prefix="$web/prefix"
 stamps="$web/stamps"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/tonalwayfarer/web-deps"
@@ -109,8 +116,10 @@ declare -A needs=([assimp]=zlib [freetype]=zlib [mixer]=sdl2)
 lists_max_age=1440
 declare -A revision stamp
 
-"$here/install-deps.sh" web
-emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
+if [ $choose -eq 0 ]; then
+  "$here/install-deps.sh" web
+  emscripten_version="$(dpkg-query -W -f='${Version}' emscripten)"
+fi
 
 # --- private apt, in the cache ----------------------------------------------------------------------------
 
@@ -235,6 +244,12 @@ find_revisions() {
     revision[$l]="$best"
   done
 }
+if [ $choose -eq 1 ]; then
+  mkdir -p "$cache"
+  find_revisions
+  for l in "${libs[@]}"; do echo "$l ${revision[$l]}"; done
+  exit 0
+fi
 
 # --- stamps and the cache ---------------------------------------------------------------------------------
 
