@@ -132,6 +132,7 @@ void applyCameraControls(Camera& camera, Display* /*display*/) {
         }
     }
 
+    Mouse::wantCapture(!camera.followMode);
     if (!camera.followMode) {
         double x = 0.0, y = 0.0;
         Mouse::cursor(&x, &y);

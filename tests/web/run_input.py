@@ -11,8 +11,14 @@ The run passes when
   starts the play, and the main Enter and the five with the browser's most visible uses are pressed in play;
 - the free camera (key 2) stands still while the mouse rests, though the pointer rests away from the canvas's
   corner (Emscripten's GLFW cannot recentre the cursor; src/platform/web/Mouse.cpp counts movement itself);
-- movement of the locked pointer turns it, and it stands still again afterwards. Headless Chromium's pointer
-  lock is stood in for: the page is told the canvas holds it, and the movement comes as mousemove events.
+- movement of the locked pointer turns it, and it stands still again afterwards. The pointer lock is stood in
+  for here: the page is told the canvas holds it, and the movement comes as mousemove events;
+- a click on the picture locks the pointer only for the free camera: with the follow camera (in the menu and in
+  play) it leaves document.pointerLockElement null and the Full screen button takes the next click; with the
+  free camera it locks;
+- Escape says at once what it did: in full screen it leaves it, with the pointer locked it lets go of it, and
+  either shows the page's line about it in the very event (before another frame), the game still on; with
+  neither it ends the game, the page's end panel up in the frame that reads the key.
 SHOT.png is the free camera's picture after the turn.
 """
 import sys
@@ -39,6 +45,27 @@ AFTER_START = {"Enter": Keys.RETURN}
 HELD_OFF = {**AT_THE_MENU, **STARTS_PLAY, **AFTER_START}
 LEFT_ALONE = {"F12": Keys.F12, "KeyQ": "q"}
 
+# Each Escape's keydown as the first listener of all sees it, and the first moment the page's line about what it
+# did and the end panel showed, each with the main loop's iterations then: a change seen with the count of the
+# key's own moment came before any further frame.
+WATCH_ESCAPE = """
+window.escapes = [];
+window.addEventListener('keydown', function (event) {
+  if (event.code === 'Escape' && !event.repeat) window.escapes.push({key: Module.iterations, hint: null, ended: null});
+}, true);
+document.addEventListener('DOMContentLoaded', function () {
+  var hint = document.getElementById('hint'), panel = document.getElementById('panel');
+  new MutationObserver(function () {
+    var last = window.escapes[window.escapes.length - 1];
+    if (!last) return;
+    if (!hint.hidden && last.hint === null) last.hint = Module.iterations;
+    if (!panel.hidden && tonalwayfarerPage.state === 'ended' && last.ended === null) last.ended = Module.iterations;
+  }).observe(document.body, {attributes: true, subtree: true, attributeFilter: ['hidden']});
+});
+"""
+LOCKED = "return document.pointerLockElement === Module.canvas;"
+FULL = "return !!document.fullscreenElement;"
+
 LOCK_AND_MOVE = """
 Object.defineProperty(document, 'pointerLockElement', {configurable: true, get: function () { return Module.canvas; }});
 for (var i = 0; i < 10; ++i)
@@ -48,9 +75,11 @@ for (var i = 0; i < 10; ++i)
 
 def run(page_dir, shot):
     with Browser(page_dir) as page:
+        page.before_page_scripts(WATCH_ESCAPE)
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
+        passed = True
 
         def picture():
             return picture_stats(page.canvas_png())[1]
@@ -63,7 +92,11 @@ def run(page_dir, shot):
             return True
 
         # The click leaves the pointer in the middle of the canvas.
-        page.driver.find_element("id", "canvas").click()
+        canvas = page.driver.find_element("id", "canvas")
+        canvas.click()
+        if not page.frames_on(2, "frames after a click in the menu"):
+            return False, page.lines
+        locked_in_menu = page.script(LOCKED)
         page.script(RECORD)
         if not press_each(list(AT_THE_MENU.values()) + list(LEFT_ALONE.values())):
             return False, page.lines
@@ -101,7 +134,39 @@ def run(page_dir, shot):
         if not page.settle():
             return False, page.lines
 
-        passed = True
+        # From here the pointer lock is the browser's own again, and the follow camera's.
+        page.script("delete document.pointerLockElement;")
+        page.press("1", 0.3)
+        canvas.click()
+        if not page.frames_on(2, "frames after a click in play"):
+            return False, page.lines
+        locked_in_play = page.script(LOCKED)
+        page.driver.find_element("id", "fullscreen").click()
+        full_after_button = page.wait_for(lambda: page.script(FULL), 20, "full screen")
+
+        def escape(what):
+            """Presses Escape; (its record, the page's state, its line, full screen, lock) once it has settled."""
+            page.press(Keys.ESCAPE, 0.2)
+            page.wait_for(lambda: page.page("state") != "playing" or (not page.script(FULL) and
+                                                                      not page.script(LOCKED)), 20, what)
+            if page.page("state") == "playing":
+                page.frames_on(2, "frames after Escape " + what)
+            record = page.script("return window.escapes[window.escapes.length - 1] || null;")
+            result = (record, page.page("state"), page.page("hint"), page.script(FULL), page.script(LOCKED))
+            page.lines.append("check: Escape %s: %s" % (what, result))
+            return result
+
+        left_full = escape("in full screen")
+        page.press("2", 0.3)
+        if not page.frames_on(2, "frames of the free camera"):
+            return False, page.lines
+        canvas.click()
+        locked_free = page.wait_for(lambda: page.script(LOCKED), 20, "the free camera's pointer lock")
+        let_go = escape("with the pointer locked")
+        ended = escape("with nothing held")
+        page.lines.append("check: locked after a click: menu %s, follow camera %s, free camera %s; full screen "
+                          "after its button %s" % (locked_in_menu, locked_in_play, locked_free, full_after_button))
+
         # Each code pressed came as a keydown at least once; none of a game key's may reach the browser.
         not_held_off = [code for code in HELD_OFF if not prevented.get(code) or not all(prevented[code])]
         if not_held_off:
@@ -116,6 +181,28 @@ def run(page_dir, shot):
             passed = False
         if turned < 0.2:
             page.lines.append("the locked pointer's movement did not turn the free camera")
+            passed = False
+        if locked_in_menu or locked_in_play:
+            page.lines.append("a click on the picture locked the pointer for the follow camera")
+            passed = False
+        if not full_after_button:
+            page.lines.append("the Full screen button did not take its click after a click on the picture")
+            passed = False
+        if not locked_free:
+            page.lines.append("a click on the picture did not lock the pointer for the free camera")
+            passed = False
+        # (what held, the Escape's outcome, what it must have let go of in the line it shows)
+        for what, (record, state, hint, full, locked), named in [("full screen", left_full, "Full screen left"),
+                                                                 ("the pointer lock", let_go, "mouse let go")]:
+            if state != "playing" or full or locked:
+                page.lines.append("Escape in %s did not just let go of it (state %s)" % (what, state))
+                passed = False
+            if not record or record["hint"] != record["key"] or named not in (hint or ""):
+                page.lines.append("Escape in %s did not say so at once: %s, %r" % (what, record, hint))
+                passed = False
+        record, state = ended[0], ended[1]
+        if state != "ended" or not record or record["ended"] is None or record["ended"] > record["key"] + 1:
+            page.lines.append("Escape with nothing held did not end the game at once: %s, %s" % (state, record))
             passed = False
         return passed, page.lines
 

@@ -12,3 +12,6 @@ void Mouse::cursor(double* x, double* y) {
 void Mouse::recentre() {
     if (Window* window = Window::current()) glfwSetCursorPos(window->nativeHandle(), 0.0, 0.0);
 }
+
+// The window captured its cursor when it opened (Window::open) and keeps it: the follow camera never reads it.
+void Mouse::wantCapture(bool /*wanted*/) {}

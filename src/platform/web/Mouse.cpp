@@ -10,6 +10,8 @@
 
 namespace {
 bool counting = false;
+/// What the page was last told: -1 before the first word, so the first call always reaches it.
+int toldWanted = -1;
 }  // namespace
 
 EM_JS(void, countPointerTravel, (), {
@@ -19,6 +21,13 @@ EM_JS(void, countPointerTravel, (), {
         travel.x += event.movementX || 0;
         travel.y += event.movementY || 0;
     });
+});
+// Read by the canvas's click (web/Window.cpp) and by the page, which tells a lock the player ended (Escape) from
+// one the game gave up. A lock the game no longer wants goes at once: the pointer is the page's again.
+EM_JS(void, tellPointerWanted, (int wanted), {
+    Module["pointerWanted"] = wanted !== 0;
+    if (!wanted && document.pointerLockElement === Module["canvas"] && document.exitPointerLock)
+        document.exitPointerLock();
 });
 EM_JS(double, pointerTravelX, (), { return Module["pointerTravel"].x; });
 EM_JS(double, pointerTravelY, (), { return Module["pointerTravel"].y; });
@@ -38,4 +47,11 @@ void Mouse::recentre() {
     if (!counting) countPointerTravel();
     counting = true;
     forgetPointerTravel();
+}
+
+void Mouse::wantCapture(bool wanted) {
+    // Asked every frame of play: only a change is worth a call into the page.
+    if (toldWanted == static_cast<int>(wanted)) return;
+    toldWanted = wanted ? 1 : 0;
+    tellPointerWanted(toldWanted);
 }

@@ -12,9 +12,9 @@
 
 // The page's canvas through Emscripten's GLFW, with a WebGL 2 context. What differs from the desktop: there is
 // no loader to initialise, the browser paces frames itself (no swap interval, no waiting for events, which
-// would block the page), the cursor is captured by a click on the canvas, since a browser grants pointer lock
-// only to a user gesture, and the drawable is the canvas's drawing buffer, whose size the page sets to follow
-// the browser's window (the game follows it in turn). The focus the game cares about is the page's: the tab
+// would block the page), the cursor is captured by a click on the canvas (a browser grants pointer lock only
+// to a user gesture) and only while the free camera looks with it, and the drawable is the canvas's drawing
+// buffer, whose size the page sets to follow the browser's window (the game follows it in turn). The focus the game cares about is the page's: the tab
 // hidden or the page left counts as a lost focus, and the canvas keeps its last picture by itself, so nothing
 // ever asks for a redraw.
 
@@ -41,10 +41,13 @@ bool Window::open(const char* title, int width, int height, bool fullscreen, int
     glGetError();
 
     // Pointer lock only at a click on the canvas: the browser refuses it outside a gesture, and the request
-    // GLFW makes at once for a disabled cursor would leave an uncaught refusal on the console.
+    // GLFW makes at once for a disabled cursor would leave an uncaught refusal on the console. Only while the
+    // game wants the pointer (Mouse::wantCapture): a locked pointer clicks nothing but the canvas, so a lock the
+    // follow camera has no use for would keep the page's buttons out of reach.
     EM_ASM({
         var canvas = Module['canvas'];
         canvas.addEventListener('click', function() {
+            if (!Module['pointerWanted']) return;
             var request = canvas.requestPointerLock();
             if (request && request.catch) request.catch(function() {});
         });

@@ -1,6 +1,6 @@
 // The game's page: checks that the browser can draw the game, downloads it with a bar of the bytes that have
 // arrived, shows the game's start-up steps, keeps the canvas at the window's size, keeps the game's keys from the
-// browser, and says in a player's words how the game ended or why it could not run. The game's side of it is in
+// browser, tells what Escape did, and says in a player's words how the game ended or why it could not run. The game's side of it is in
 // src/platform/web: it calls Module.fitCanvas, Module.startUpProgress and Module.gameEnded.
 //
 // The page downloads the game's files itself, rather than leaving that to Emscripten's loader, so that a failed
@@ -12,7 +12,7 @@
   var MaxDrawnWidth = 1920, MaxDrawnHeight = 1080;
   // The keys the game reads (src/platform/Keys.h) and the F keys between them, by the DOM's names: the browser's
   // own uses of them (reload, find, help, scrolling, pressing a focused button) would take them from the game.
-  // Escape is left to the browser, which leaves full screen and pointer lock with it.
+  // Escape is not among them: it leaves full screen and the pointer lock first (see guardKey), then ends the game.
   var GameKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'Space', 'Enter', 'NumpadEnter',
                           'KeyW', 'KeyA', 'KeyS', 'KeyD', 'KeyR', 'KeyP', 'KeyG', 'Digit1', 'Digit2']);
   // Lines of the game's error stream kept for the message when it ends on an error.
@@ -26,11 +26,12 @@
   var message = document.getElementById('message');
   var again = document.getElementById('again');
   var fullscreenButton = document.getElementById('fullscreen');
+  var hint = document.getElementById('hint');
 
   /// What the page shows, for tests and for a curious reader of the console: `state` runs checking,
   /// downloading, starting, playing, and then ended or failed (`failure` then says why).
   var page = window.tonalwayfarerPage = {
-    state: 'checking', failure: '', message: '', bytes: [0, 0], drawnSize: [0, 0],
+    state: 'checking', failure: '', message: '', hint: '', bytes: [0, 0], drawnSize: [0, 0],
     timings: { downloads: 0, runtime: 0, menu: 0, steps: [] }
   };
   var errorLines = [];
@@ -56,6 +57,7 @@
     again.hidden = false;
     again.focus();
     fullscreenButton.hidden = true;
+    hideHint();
     if (typeof touchRoot !== 'undefined') touchRoot.hidden = true;
     if (document.pointerLockElement && document.exitPointerLock) document.exitPointerLock();
     // A game that cannot go on must not keep drawing into a context it lost or stepping a broken world.
@@ -96,14 +98,19 @@
   var requestFullscreen = root.requestFullscreen || root.webkitRequestFullscreen;
   var exitFullscreen = document.exitFullscreen || document.webkitExitFullscreen;
   function fullscreenElement() { return document.fullscreenElement || document.webkitFullscreenElement || null; }
+  var leavingByButton = false;
   function showFullscreenState() {
     fullscreenButton.textContent = fullscreenElement() ? 'Leave full screen' : 'Full screen';
     fitCanvas();
+    if (fullscreenElement()) hideHint();
+    else if (!leavingByButton) escaped(false, true);
+    leavingByButton = false;
   }
   if (requestFullscreen && (document.fullscreenEnabled || document.webkitFullscreenEnabled)) {
     fullscreenButton.hidden = false;
     fullscreenButton.addEventListener('click', function () {
-      var request = fullscreenElement() ? exitFullscreen.call(document) : requestFullscreen.call(root);
+      leavingByButton = !!fullscreenElement();
+      var request = leavingByButton ? exitFullscreen.call(document) : requestFullscreen.call(root);
       if (request && request.catch) request.catch(function () {});
       // Keys go on reaching the game, not the button.
       fullscreenButton.blur();
@@ -113,6 +120,46 @@
     document.addEventListener('webkitfullscreenchange', showFullscreenState);
   }
 
+  // ---- What Escape did ----
+  // Escape first gives back what the page had taken, full screen and the pointer, and ends the game only when
+  // neither is held: the browser's own rule, which a desktop browser enforces by keeping that key press from the
+  // page. What it did shows at once, since a pointer let go changes nothing on the screen (the follow camera never
+  // reads it): left silent, an Escape pressed to quit looks as if it did nothing. Ending the game at the first
+  // Escape instead was considered, but the browser would still take that key press for itself.
+  var HintSeconds = 6;
+  var hintTimer = 0;
+  // What the hint on show tells of: one Escape can end both, each told by its own event.
+  var letGo = { pointer: false, fullscreen: false };
+
+  function hideHint() {
+    clearTimeout(hintTimer);
+    hint.hidden = true;
+    page.hint = '';
+    letGo.pointer = letGo.fullscreen = false;
+  }
+
+  /// Full screen or the pointer lock ended without the game or the button asking: says so, and what Escape does
+  /// next. `pointer`: the pointer lock ended; `fullscreen`: full screen did.
+  function escaped(pointer, fullscreen) {
+    if (page.state !== 'playing') return;
+    letGo.pointer = letGo.pointer || pointer;
+    letGo.fullscreen = letGo.fullscreen || fullscreen;
+    var what = letGo.pointer && letGo.fullscreen ? 'Full screen left and the mouse let go'
+                                                 : letGo.pointer ? 'The mouse let go' : 'Full screen left';
+    var back = letGo.pointer ? 'click the picture to look around' : 'the Full screen button goes back';
+    page.hint = what + ': ' + back + ', or press Esc again to end the game.';
+    hint.textContent = page.hint;
+    hint.hidden = false;
+    clearTimeout(hintTimer);
+    hintTimer = setTimeout(hideHint, HintSeconds * 1000);
+  }
+
+  document.addEventListener('pointerlockchange', function () {
+    if (document.pointerLockElement) hideHint();
+    // A lock the game gave up itself (the follow camera) is no news.
+    else if (window.Module && Module.pointerWanted) escaped(true, false);
+  });
+
   // ---- Keys, wheel and context ----
 
   function guardKey(event) {
@@ -120,8 +167,18 @@
     // The browser's shortcuts with a modifier stay the player's.
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     if (event.code === 'Escape') {
-      // Escape that leaves full screen or the pointer lock is the browser's alone: it does not end the game.
-      if (fullscreenElement() || document.pointerLockElement) event.stopImmediatePropagation();
+      var locked = !!document.pointerLockElement, full = !!fullscreenElement();
+      // A held Escape does one thing: its repeats would end the game the moment the first had let go.
+      if (event.repeat || locked || full) event.stopImmediatePropagation();
+      if (event.type !== 'keydown' || event.repeat || (!locked && !full)) return;
+      // Where the browser hands the key to the page after all, the page lets go itself, so Escape does the same
+      // everywhere.
+      if (locked && document.exitPointerLock) document.exitPointerLock();
+      if (full) {
+        var leaving = exitFullscreen.call(document);
+        if (leaving && leaving.catch) leaving.catch(function () {});
+      }
+      escaped(locked, full);
       return;
     }
     if (GameKeys.has(event.code)) event.preventDefault();
