@@ -1,7 +1,7 @@
 #include "ui/HelpPanel.h"
 
 #include "base/Bindings.h"
-#include "base/KeyNames.h"
+#include "platform/KeyNames.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "base/KeyNames.h"
+#include "platform/KeyNames.h"
 
 #include "platform/Keys.h"
 

@@ -3,7 +3,7 @@
 
 #include <GLFW/glfw3.h>
 
-#include "base/KeyNames.h"
+#include "platform/KeyNames.h"
 
 namespace {
 
