@@ -48,6 +48,9 @@ struct GameState {
 
     // Key latches of the toggle keys (F1, F2, F3, F4, F5, F6, F8, F9, R, G): set while held, acted on at release.
     std::array<bool, 10> toggleLatches{};
+    /// Enter has been up since the help opened: only a press after that closes it, never the one still held
+    /// from the menu (which opens the help at start) or from before F1.
+    bool confirmUpInHelp = false;
 
     // Frame-rate line samples.
     std::array<float, 10> fpsSamples{};

@@ -38,6 +38,15 @@ bool released(int latch, Action action) {
     return true;
 }
 
+/// True in the frame Enter goes down while the help is shown, if it has been up since the help opened. The won
+/// screen keeps its Enter for playing again.
+bool confirmPressedInHelp() {
+    const bool held = FrameInput::current().held(Action::Confirm);
+    const bool pressed = held && state.confirmUpInHelp && !state.gameWon;
+    state.confirmUpInHelp = !held;
+    return pressed;
+}
+
 float clampPitch(float pitch, float limit) { return glm::clamp(pitch, -limit, limit); }
 
 }  // namespace
@@ -51,11 +60,12 @@ void applyToggles(const std::vector<SceneObject*>& objects, Display* /*display*/
     if (released(0, Action::Help)) {
         state.showHelp = !state.showHelp;
         announce(HelpMessage);
-    } else if (state.showHelp && FrameInput::current().tapped()) {
-        // On a touch screen a tap on the picture closes the panel, as the help button does.
+    } else if (state.showHelp && (FrameInput::current().tapped() || confirmPressedInHelp())) {
+        // On a touch screen a tap on the picture closes the panel, as the help button does; Enter does too.
         state.showHelp = false;
         announce(HelpMessage);
     }
+    if (!state.showHelp) state.confirmUpInHelp = false;
     if (released(1, Action::ShowFps)) {
         state.showFps = !state.showFps;
         announce(FpsMessage);

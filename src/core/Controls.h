@@ -15,8 +15,8 @@ enum ToggleMessage { NoMessage = 0, FpsMessage = 1, HelpMessage = 2, WireframeMe
 void announce(int messageId);
 
 /// The help, the display toggles, the vehicle switch and the ghost, in that order, each acting when its action is
-/// let go; F6's and F9's toggles walk only `objects`. A tap on the picture closes the help. The switch says which
-/// vehicle the player now drives.
+/// let go; F6's and F9's toggles walk only `objects`. A tap on the picture, or a fresh press of Enter, closes the
+/// help. The switch says which vehicle the player now drives.
 void applyToggles(const std::vector<SceneObject*>& objects, Display* display);
 /// Brings freshly built objects (the classical room's, at the room switch) into the state that F6 and F9 left:
 /// their normal-map switch follows `normalMapping`, and with `transparency` off their alphas are swapped as if

@@ -595,7 +595,7 @@ void Game::drawText() {
 }
 
 void Game::drawHelp() {
-    if (state.showHelp) information->drawHelpScreen(*camera);
+    if (state.showHelp && information->drawHelpScreen(*camera)) drawHelpKeys();
 }
 
 void Game::drawPausedLine() {

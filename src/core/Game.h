@@ -224,6 +224,8 @@ private:
     /// switch, and this run's time against the best on the game-won screen.
     void drawRunTimes();
     void drawHelp();
+    /// The help's key list from the current bindings, over the panel's picture.
+    void drawHelpKeys();
     /// The "Paused" line over everything, while paused.
     void drawPausedLine();
 

@@ -250,10 +250,10 @@ int OnScreenText::lineWidth(const std::string& text) {
     return static_cast<int>(width);
 }
 
-void OnScreenText::drawAnchored(const std::string& text, float x, float y, Anchor anchor) {
+void OnScreenText::drawAnchored(const std::string& text, float x, float y, Anchor anchor, float size) {
     if (state.wireframe) Wireframe::show(false);
     if (face) FT_Set_Pixel_Sizes(face, 0, GlyphPixelHeight);
-    const double scale = state.overlayScale;
+    const double scale = state.overlayScale * size;
     const float sx = static_cast<float>(scale / state.screenWidth);
     const float sy = static_cast<float>(scale / state.screenHeight);
     if (anchor != Anchor::Left) {
@@ -267,6 +267,8 @@ void OnScreenText::drawAnchored(const std::string& text, float x, float y, Ancho
     glEnable(GL_DEPTH_TEST);
     if (state.wireframe) Wireframe::show(true);
 }
+
+void OnScreenText::colour(float red, float green, float blue) { glUniform4f(colorLocation, red, green, blue, 1.0f); }
 
 void OnScreenText::drawCentred(const std::string& text, float y, float size) {
     if (state.wireframe) Wireframe::show(false);

@@ -33,7 +33,10 @@ public:
     /// scale and filled even in wireframe, like the frame's other lines, and over whatever lies there (the depth
     /// test is off for it, and on again after); anchored at its right end it stays on screen whatever the
     /// window's size.
-    void drawAnchored(const std::string& text, float x, float y, Anchor anchor);
+    /// `size` times as large as the overlay's lines.
+    void drawAnchored(const std::string& text, float x, float y, Anchor anchor, float size = 1.0f);
+    /// The colour of the lines drawn from now until the next bind(), which sets green again.
+    void colour(float red, float green, float blue);
     /// One line centred across the picture, its pen at height `y` in normalised device coordinates, `size` times
     /// as large as the overlay's lines; after bind().
     void drawCentred(const std::string& text, float y, float size);

@@ -121,10 +121,11 @@ void GameInformation::drawFullScreen(Texture* texture, Camera& camera) {
     camera.leaveOverlay(positionBefore);
 }
 
-void GameInformation::drawHelpScreen(Camera& camera) {
+bool GameInformation::drawHelpScreen(Camera& camera) {
     // A touch screen has its own help: the controls on screen, in larger type.
     const bool touch = FrameInput::current().touchPresent() && helpTouchTexture && helpTouchTexture->id != 0;
     drawFullScreen(touch ? helpTouchTexture : helpTexture, camera);
+    return !touch;
 }
 
 void GameInformation::drawGameWonScreen(Camera& camera) {

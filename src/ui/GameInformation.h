@@ -20,7 +20,11 @@ public:
     /// flag), and zero for anything it cannot show.
     void settleNoteCounter();
     void drawItems(Camera& camera);
-    void drawHelpScreen(Camera& camera);
+    /// True when it drew the keyboard's panel, over which the key list goes; false for a touch screen's own.
+    bool drawHelpScreen(Camera& camera);
+    /// The help and game-won panels' half width and height in the overlay's units (the panel is centred).
+    static constexpr float PanelHalfWidth = 8.5f;
+    static constexpr float PanelHalfHeight = 6.0f;
     void drawGameWonScreen(Camera& camera);
     /// Binds the digit texture of collectedNotes (1..10), else that of 0; returns it.
     Texture* bindNoteCounterTexture();

@@ -138,39 +138,21 @@ Image helpTexture(TextRenderer& text) {
     const PanelGrid g;
     Image img(PanelWidth, PanelHeight);
     roundedPanel(img, glm::vec4(0.06f, 0.05f, 0.12f, 0.9f), g.y(36));
-    glm::vec4 gold = rgb(255, 206, 84), white = rgb(240, 240, 250), soft = rgb(180, 180, 210);
+    glm::vec4 gold = rgb(255, 206, 84), soft = rgb(180, 180, 210);
     text.draw(img, "Tonalwayfarer \u2013 controls", g.x(512), g.y(78), g.size(46), gold, 1);
     text.draw(img, "Collect the ten golden notes, keep away from the red ones,", g.x(512), g.y(126), g.size(24), soft, 1);
     text.draw(img, "then reach the stage's goal: the plectrum, then the golden cello.", g.x(512), g.y(156), g.size(24),
               soft, 1);
-    struct Row {
-        const char* key;
-        const char* action;
-    };
-    const Row left[] = {{"W / S", "drive forward / back"}, {"A / D", "turn left / right"}, {"Space", "jump"},
-                        {"R", "switch character / droid"}, {"1", "follow camera"}, {"2", "free camera"},
-                        {"Mouse", "look around (free camera)"}, {"Wheel", "zoom"}, {"P", "pause / resume"},
-                        {"Esc", "quit"}};
-    const Row right[] = {{"F1", "show / hide this help"}, {"F2", "frame rate"}, {"F3", "wireframe"},
-                         {"F4", "texture sampling"}, {"F5", "mipmap mode"}, {"F6", "normal mapping"},
-                         {"F8", "rendered objects"}, {"F9", "transparency"}, {"G", "ghost of your best run"},
-                         {"Enter", "play again (once won)"}};
-    // Ten rows a column fit above the gamepad lines at this pitch.
-    const float RowPitch = 40.0f;
-    auto column = [&](const Row* rows, int count, float x) {
-        for (int i = 0; i < count; ++i) {
-            float y = 222 + i * RowPitch;
-            text.draw(img, rows[i].key, g.x(x + 120), g.y(y), g.size(28), gold, 2);
-            text.draw(img, rows[i].action, g.x(x + 140), g.y(y), g.size(26), white, 0);
-        }
-    };
-    column(left, 10, 40);
-    column(right, 10, 540);
+    // The keys themselves are drawn over the panel by the game from its bindings, so that a rebound key shows its
+    // new key: only the two groups' headings are here, above the room their lines take (src/ui/HelpPanel.cpp).
+    text.draw(img, "Your keys", g.x(60), g.y(206), g.size(30), gold, 0);
+    text.draw(img, "Display switches", g.x(560), g.y(206), g.size(24), soft, 0);
+    img.line(g.x(60), g.y(216), g.x(480), g.y(216), g.y(1.5f), glm::vec4(glm::vec3(gold), 0.5f));
+    img.line(g.x(560), g.y(216), g.x(964), g.y(216), g.y(1.5f), glm::vec4(glm::vec3(soft), 0.4f));
     text.draw(img, "Gamepad: left stick or d-pad drive, south button jumps, west button switches,",
-              g.x(512), g.y(636), g.size(21), soft, 1);
+              g.x(512), g.y(614), g.size(21), soft, 1);
     text.draw(img, "Start starts, pauses, plays again, Back: help, LB / RB: cameras, right stick looks",
-              g.x(512), g.y(664), g.size(21), soft, 1);
-    text.draw(img, "Press F1 (Back) to close this panel", g.x(512), g.y(700), g.size(24), soft, 1);
+              g.x(512), g.y(642), g.size(21), soft, 1);
     return img;
 }
 
