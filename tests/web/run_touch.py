@@ -261,6 +261,7 @@ def run(page_dir, shot):
         page.touch("touchEnd")
         page.settle(0.5)
         check(untouched() == [0, 1], "no scroll or zoom after a double tap and a pinch: %s" % untouched())
+        check(page.script("return getComputedStyle(document.body).touchAction;") == "none", "touch-action: none")
 
         # The won screen through the seam, then a tap plays again.
         page.script("tonalwayfarerPage.test.win();")
