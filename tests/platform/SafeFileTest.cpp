@@ -26,6 +26,11 @@ TEST(SafeFileTest, ReplacesTheWholeFileAndLeavesNothingBeside) {
     std::string contents;
     EXPECT_EQ(file.read(contents, 100), SafeFile::Read);
     EXPECT_EQ(contents, "new");
+    // A game killed before its rename leaves its fresh file behind, longer than the next game's.
+    testsupport::writeFile(file.path + ".new", "the records of a game killed before its rename");
+    ASSERT_TRUE(file.replace("new"));
+    EXPECT_EQ(file.read(contents, 100), SafeFile::Read);
+    EXPECT_EQ(contents, "new") << "the fresh file was not emptied first";
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 
     // A folder that does not exist is not made by a write: only makeFolder() makes it.

@@ -45,6 +45,7 @@ TEST(TimeTrialTest, ANewRunIsAFreshRunAndTheRecordsAndTheGhostStay) {
     ASSERT_TRUE(trial.run.won);
     ASSERT_TRUE(trial.run.newRecord);
     ASSERT_EQ(trial.bestRunSteps, 380);
+    trial.run.path.tooLong = true;  // the one field of the run still at its fresh value: a kept one would show
 
     trial.newRun();
     const ::Run fresh;

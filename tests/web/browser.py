@@ -42,6 +42,33 @@ CHROMIUM_FLAGS = [
     "--disable-sync", "--no-first-run", "--disable-quic", "--autoplay-policy=no-user-gesture-required",
 ]
 
+# What the browser's storage holds for a file of the player's folder (the script's first argument names it), as
+# Emscripten's IndexedDB file system keeps it (a database named after the mounted folder, one entry per path);
+# null when it holds none.
+STORED_PLAYER_FILE = """
+var done = arguments[arguments.length - 1];
+var path = Module.playerStorageFolder + '/tonalwayfarer/' + arguments[0];
+var request = indexedDB.open(Module.playerStorageFolder);
+request.onerror = function () { done(null); };
+request.onsuccess = function () {
+  var db = request.result;
+  if (!db.objectStoreNames.contains('FILE_DATA')) {
+    db.close();
+    done(null);
+    return;
+  }
+  var get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
+  get.onsuccess = function () {
+    db.close();
+    done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
+  };
+  get.onerror = function () {
+    db.close();
+    done(null);
+  };
+};
+"""
+
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm"}

@@ -15,9 +15,8 @@ import sys
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import Browser, main_of
+from browser import MENU_LIMIT_S, STORED_PLAYER_FILE, Browser, main_of
 
-MENU_LIMIT_S = 180
 COPY_LIMIT_S = 120
 PLAY_LIMIT_S = 60
 NO_HELP = json.dumps({"version": 1, "show-help-at-start": False}, indent=2) + "\n"
@@ -36,31 +35,6 @@ try {
 } catch (error) {
   return null;
 }
-"""
-# settings.json as the browser's storage holds it (Emscripten's IndexedDB file system: a database named after the
-# mounted folder, one entry per path); null when it holds none.
-STORED = """
-var done = arguments[arguments.length - 1];
-var path = Module.playerStorageFolder + '/tonalwayfarer/settings.json';
-var request = indexedDB.open(Module.playerStorageFolder);
-request.onerror = function () { done(null); };
-request.onsuccess = function () {
-  var db = request.result;
-  if (!db.objectStoreNames.contains('FILE_DATA')) {
-    db.close();
-    done(null);
-    return;
-  }
-  var get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
-  get.onsuccess = function () {
-    db.close();
-    done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-  };
-  get.onerror = function () {
-    db.close();
-    done(null);
-  };
-};
 """
 
 
@@ -94,7 +68,7 @@ def run(page_dir, shot):
             return False, page.lines
 
         page.press(Keys.F2)
-        stored = lambda: parsed(page.driver.execute_async_script(STORED)) or {}
+        stored = lambda: parsed(page.driver.execute_async_script(STORED_PLAYER_FILE, "settings.json")) or {}
         kept = page.wait_for(lambda: stored().get("show-frame-rate") is True, COPY_LIMIT_S,
                              "the frame rate's setting in the browser's storage")
         page.lines.append("check: after F2 the browser's storage holds %r" % {

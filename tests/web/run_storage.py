@@ -17,7 +17,7 @@ SHOT.png is the start menu after the first reload. --expect-fail turns the verdi
 import json
 import sys
 
-from browser import MENU_LIMIT_S, Browser, main_of
+from browser import MENU_LIMIT_S, STORED_PLAYER_FILE, Browser, main_of
 
 COPY_LIMIT_S = 120
 RECORDS = json.dumps({"version": 1, "game": {"seconds": 171.25, "vehicle": "droid", "date": "2026-12-14"}},
@@ -36,31 +36,6 @@ FS.mkdirTree(folder);
 FS.writeFile(folder + '/records.json', arguments[0]);
 Module.playerStorageChanged();
 return folder;
-"""
-# What the browser's storage holds for a file of the player's folder, as Emscripten's IndexedDB file system keeps
-# it (a database named after the mounted folder, one entry per path); null when it holds none.
-STORED = """
-var done = arguments[arguments.length - 1];
-var path = Module.playerStorageFolder + '/tonalwayfarer/' + arguments[0];
-var request = indexedDB.open(Module.playerStorageFolder);
-request.onerror = function () { done(null); };
-request.onsuccess = function () {
-  var db = request.result;
-  if (!db.objectStoreNames.contains('FILE_DATA')) {
-    db.close();
-    done(null);
-    return;
-  }
-  var get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(path);
-  get.onsuccess = function () {
-    db.close();
-    done(get.result && get.result.contents ? new TextDecoder().decode(get.result.contents) : null);
-  };
-  get.onerror = function () {
-    db.close();
-    done(null);
-  };
-};
 """
 READ = """
 try {
@@ -99,7 +74,7 @@ def run(page_dir, shot):
             return False, page.lines
 
         def stored(name):
-            return page.driver.execute_async_script(STORED, name)
+            return page.driver.execute_async_script(STORED_PLAYER_FILE, name)
 
         def storage_holds(files, what):
             """True once the storage holds each of `files` (name: its text, or None for no file)."""
