@@ -305,6 +305,8 @@ def run(page_dir, shot):
         check(hidden and not page.script("return document.getElementById('touch').hidden;"),
               "a mouse click hides the controls, as on a touch laptop, and the next touch brings them back")
 
+        page.script("window.dispatchEvent(new Event('gamepadconnected'));")
+        check(page.script("return document.getElementById('touch').hidden;"), "a gamepad connected hides the controls")
         check(untouched() == [0, 1], "the page never scrolled or zoomed: %s" % untouched())
         if not page.settle():
             return False, lines + page.lines
