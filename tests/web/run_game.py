@@ -33,6 +33,10 @@ def play(page, shot):
     """Menu, Enter and some play; True when the play picture is a real one."""
     if not page.wait_for_menu(MENU_LIMIT_S):
         return False
+    # Opened without ?test, as a player opens it: the test seam must not be there to read or to hold the world.
+    if page.script("return !!Module.tonalTest || 'test' in tonalwayfarerPage;"):
+        page.lines.append("FAILED: a player's page has the test seam")
+        return False
     menu_colours, menu_pixels = picture_stats(page.canvas_png())
     page.lines.append("check: start menu reached, %d colours; page timings %s" % (menu_colours, page.page("timings")))
 

@@ -261,6 +261,7 @@ def run(page_dir, shot):
         page.touch("touchEnd")
         page.settle(0.5)
         check(untouched() == [0, 1], "no scroll or zoom after a double tap and a pinch: %s" % untouched())
+        check(page.script("return getComputedStyle(document.body).touchAction;") == "none", "touch-action: none")
 
         # The won screen through the seam, then a tap plays again.
         page.script("tonalwayfarerPage.test.win();")
@@ -304,6 +305,8 @@ def run(page_dir, shot):
         check(hidden and not page.script("return document.getElementById('touch').hidden;"),
               "a mouse click hides the controls, as on a touch laptop, and the next touch brings them back")
 
+        page.script("window.dispatchEvent(new Event('gamepadconnected'));")
+        check(page.script("return document.getElementById('touch').hidden;"), "a gamepad connected hides the controls")
         check(untouched() == [0, 1], "the page never scrolled or zoomed: %s" % untouched())
         if not page.settle():
             return False, lines + page.lines
