@@ -191,6 +191,43 @@ TEST_F(AssetInventory, NormalMapsAreUnitVectorsFacingOut) {
     }
 }
 
+// A touch screen has no Esc key: its won panel is the key panel without the "Press Esc to quit" line. The two are
+// equal outside that line's band (so the touch panel is no stale or shifted copy), and inside it the touch panel
+// has no pixel of the line's colour, where the key panel has the line's letters.
+TEST_F(AssetInventory, TouchWonPanelIsTheKeyPanelWithoutTheQuitLine) {
+    Pixels keys = load(res("BLENDER/Gameinformation/gameWonScreenTexture.png"));
+    Pixels touch = load(res("BLENDER/Gameinformation/gameWonScreenTextureTouch.png"));
+    ASSERT_FALSE(keys.rgba.empty());
+    ASSERT_EQ(keys.width, touch.width);
+    ASSERT_EQ(keys.height, touch.height);
+    // The quit line's band, in rows of the 672-row panel: its letters sit between rows QuitTop and QuitBottom.
+    const int QuitTop = 570, QuitBottom = 615;
+    // The line is drawn in a soft lilac grey; its anti-aliased edges are darker, its cores near this colour.
+    auto lineColoured = [](const uint8_t* p) {
+        return std::abs(p[0] - 190) <= 30 && std::abs(p[1] - 190) <= 30 && std::abs(p[2] - 220) <= 30;
+    };
+    int differentOutside = 0, keyLetters = 0, touchLetters = 0, firstDifferent = keys.height, lastDifferent = -1;
+    for (int y = 0; y < keys.height; ++y) {
+        for (int x = 0; x < keys.width; ++x) {
+            size_t i = (static_cast<size_t>(y) * keys.width + x) * 4;
+            bool same = std::equal(&keys.rgba[i], &keys.rgba[i] + 4, &touch.rgba[i]);
+            if (!same) {
+                firstDifferent = std::min(firstDifferent, y);
+                lastDifferent = std::max(lastDifferent, y);
+            }
+            if (y < QuitTop || y > QuitBottom) {
+                differentOutside += same ? 0 : 1;
+                continue;
+            }
+            keyLetters += lineColoured(&keys.rgba[i]) ? 1 : 0;
+            touchLetters += lineColoured(&touch.rgba[i]) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differentOutside, 0) << "the panels differ in rows " << firstDifferent << " to " << lastDifferent;
+    EXPECT_GT(keyLetters, 500) << "the key panel's quit line is not in its band";
+    EXPECT_EQ(touchLetters, 0) << "the touch panel has a line in the quit line's band";
+}
+
 TEST_F(AssetInventory, FontOpensAndHasTheDigits) {
     FT_Library library;
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
