@@ -229,6 +229,31 @@ def run(page_dir, shot):
         check(moved > 0.2 and changed > 0.1,
               "the stick forward moved the vehicle %.2f and changed %.0f%% of the picture" % (moved, 100 * changed))
 
+        # A lost focus, and a hidden page, let every control go. Each event is sent and the controls read in one
+        # script, before the game's next frame can take the lost focus as a pause (whose screen lets go as well);
+        # then the pause it makes is resumed by a tap.
+        nothing_held = ("var t = tonalwayfarerPage.touch; return [t.stick, Object.keys(t.fingers).length, "
+                        "Object.keys(t.held).filter(function (a) { return t.held[a]; })];")
+        losses = [("a lost focus", "window.dispatchEvent(new Event('blur'));"),
+                  ("a hidden page", "['hidden', 'visibilityState'].forEach(function (name, i) {"
+                                    "Object.defineProperty(document, name, {configurable: true,"
+                                    "get: function () { return i ? 'hidden' : true; }}); });"
+                                    "document.dispatchEvent(new Event('visibilitychange'));"
+                                    "delete document.hidden; delete document.visibilityState;")]
+        for what, lose in losses:
+            page.touch("touchStart", [(STICK[0], STICK[1], 1)])
+            page.touch("touchMove", [(STICK[0] + STICK_RADIUS, STICK[1], 1)])
+            page.touch("touchStart", [(STICK[0] + STICK_RADIUS, STICK[1], 1), (JUMP[0], JUMP[1], 2)])
+            holding = page.script(nothing_held)
+            after = page.script(lose + nothing_held)
+            page.touch("touchEnd")
+            check(holding == [[1, 0], 2, ["jump"]] and after == [[0, 0], 0, []],
+                  "%s lets every control go: %s, then %s" % (what, holding, after))
+            check(page.wait_for(lambda: screen() == "paused", PLAY_LIMIT_S, "the pause of %s" % what),
+                  "%s pauses" % what)
+            tap(PICTURE)
+            page.wait_for(lambda: screen() == "play", PLAY_LIMIT_S, "play after %s" % what)
+
         # Pause by its button, resume by a tap.
         tap(PAUSE)
         check(page.wait_for(lambda: screen() == "paused", PLAY_LIMIT_S, "the pause"), "the pause button pauses")
