@@ -255,8 +255,14 @@ def run(page_dir, shot):
             page.wait_for(lambda: screen() == "play", PLAY_LIMIT_S, "play after %s" % what)
 
         # Pause by its button, resume by a tap.
-        tap(PAUSE)
+        # Pressed by a second finger while the stick is held: the paused screen lets both go.
+        page.touch("touchStart", [(STICK[0], STICK[1], 1)])
+        page.touch("touchMove", [(STICK[0], STICK[1] + STICK_RADIUS, 1)])
+        page.touch("touchStart", [(STICK[0], STICK[1] + STICK_RADIUS, 1), (PAUSE[0], PAUSE[1], 2)])
         check(page.wait_for(lambda: screen() == "paused", PLAY_LIMIT_S, "the pause"), "the pause button pauses")
+        paused_holds = page.script(nothing_held)
+        page.touch("touchEnd")
+        check(paused_holds == [[0, 0], 0, []], "the paused screen lets the held stick go: %s" % paused_holds)
         frozen = seam("worldSteps")
         page.settle(1.0)
         check(seam("worldSteps") == frozen, "nothing steps while paused")
@@ -289,8 +295,17 @@ def run(page_dir, shot):
         check(page.script("return getComputedStyle(document.body).touchAction;") == "none", "touch-action: none")
 
         # The won screen through the seam, then a tap plays again.
+        # Reached with the stick and jump held: the won screen lets them go.
+        page.touch("touchStart", [(STICK[0], STICK[1], 1)])
+        page.touch("touchMove", [(STICK[0], STICK[1] - STICK_RADIUS, 1)])
+        page.touch("touchStart", [(STICK[0], STICK[1] - STICK_RADIUS, 1), (JUMP[0], JUMP[1], 2)])
+        holding = page.script(nothing_held)
         page.script("tonalwayfarerPage.test.win();")
         check(page.wait_for(lambda: screen() == "won", PLAY_LIMIT_S, "the won screen"), "the seam reaches the win")
+        won_holds = page.script(nothing_held)
+        page.touch("touchEnd")
+        check(holding == [[0, -1], 2, ["jump"]] and won_holds == [[0, 0], 0, []],
+              "the won screen lets the held stick and jump go: %s, then %s" % (holding, won_holds))
         page.frames_on(2, "won frames", PLAY_LIMIT_S)
         # The full-screen button, by tap, where the browser offers full screen (shown on the won screen and the menu).
         box = page.script("var b = document.getElementById('fullscreen').getBoundingClientRect();"
