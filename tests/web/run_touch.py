@@ -7,7 +7,8 @@ the software renderer keeps up) and the touches go through the DevTools protocol
 whose seam (tonalwayfarerPage.test) tells the vehicle's position and heading, the notes, the nearest good note and
 the world's steps: every hold lasts a number of world steps, never seconds. Checked: the first tap starts the game
 and its sound, a second closes the help; stick and jump held together both act; a finger slid off jump lets it go;
-touchcancel lets everything go; the stick held forward drives (position and picture change); the pause button pauses
+touchcancel lets everything go; a thumb slid off the stick keeps it at full lean; a lost focus, a hidden page,
+the paused and the won screens let every control go; the stick held forward drives (position and picture change); the pause button pauses
 and a tap resumes; the page turned upright waits under "Turn your device" and goes on when turned back; a tap on the
 full-screen button fills the screen; a tap plays again from the won screen (reached through the seam); on that new
 run, held by the seam so that the world steps only when the test asks, the stick alone steers the vehicle round the
@@ -214,6 +215,18 @@ def run(page_dir, shot):
         start = seam("position")
         page.touch("touchStart", [(STICK[0], STICK[1], 1)])
         page.touch("touchMove", [(STICK[0], STICK[1] - STICK_RADIUS, 1)])
+        # The thumb drifts well off the stick's box (above it, and past its left edge): the stick keeps following
+        # it at its full lean, so the vehicle does not stop under a drifting thumb.
+        page.touch("touchMove", [(STICK[0] - STICK_RADIUS, STICK[1] - 3 * STICK_RADIUS, 1)])
+        drifted = page.script("return [tonalwayfarerPage.touch.stick, document.querySelector("
+                              "'#touch [data-action=\"stick\"]').getBoundingClientRect().top];")
+        page.touch("touchMove", [(STICK[0], STICK[1] - 3 * STICK_RADIUS, 1)])
+        leant = page.script("return tonalwayfarerPage.touch.stick;")
+        full = math.hypot(*drifted[0])
+        check(drifted[1] > STICK[1] - 3 * STICK_RADIUS and abs(full - 1) < 0.01 and drifted[0][0] < -0.1 and
+              abs(leant[0]) < 0.01 and abs(leant[1] + 1) < 0.01,
+              "a thumb slid off the stick's box keeps it at its full lean, following the thumb: %s then %s"
+              % (drifted[0], leant))
         ok = steps_on(DRIVE_STEPS, "driving")
         page.touch("touchEnd")
         # The finger lifted lets the stick go, and a tap on jump is taken once, not held on.
