@@ -22,12 +22,7 @@ namespace {
 const char* const AttributeNames[9] = {"position", "texCoord", "normal", "tangent", "color", "index",
                                        "particle_squareVertices", "particle_xyzs", "particle_color"};
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 struct Program {
     GLuint id = 0;

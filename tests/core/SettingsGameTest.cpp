@@ -40,12 +40,7 @@ const char* const ChosenFile = R"({
 }
 )";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 class SettingsGameTest : public ::testing::Test {
 protected:

@@ -16,6 +16,10 @@ std::string scratchDir();
 
 /// Writes a whole file.
 void writeFile(const std::string& path, const std::string& content);
+/// A whole file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
+/// The lines of a text: its newlines.
+int lineCount(const std::string& text);
 
 /// One axis-aligned box (12 triangles, 36 vertices, white vertex colours unless `vertexColours` is false) per
 /// entry of `boxes`, written as COLLADA with Assimp's exporter; each pair is (min corner, max corner).

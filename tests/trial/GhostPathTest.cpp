@@ -58,14 +58,9 @@ GhostPath shortRun() {
     return path;
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using testsupport::readFile;
 
-int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+using testsupport::lineCount;
 
 void putWordAt(std::string& bytes, std::size_t at, std::uint32_t word) {
     for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((word >> (8 * i)) & 0xffu);

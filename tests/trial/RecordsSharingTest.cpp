@@ -25,12 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
 void expectEntry(const Records& records, Records::Kind kind, double seconds, const char* vehicle, const char* date) {
     SCOPED_TRACE("kind " + std::to_string(kind));

@@ -30,14 +30,9 @@ const char* const HandWrittenFile = R"({
 }
 )";
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::readFile;
 
-int lineCount(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+using testsupport::lineCount;
 
 void expectEntry(const Records& records, Records::Kind kind, double seconds, const char* vehicle, const char* date) {
     SCOPED_TRACE("kind " + std::to_string(kind));
