@@ -7,16 +7,17 @@ the software renderer keeps up) and the touches go through the DevTools protocol
 whose seam (tonalwayfarerPage.test) tells the vehicle's position and heading, the notes, the nearest good note and
 the world's steps: every hold lasts a number of world steps, never seconds. Checked: the first tap starts the game
 and its sound, a second closes the help; stick and jump held together both act; a finger slid off jump lets it go;
-touchcancel lets everything go; a thumb slid off the stick keeps it at full lean; a lost focus, a hidden page,
-the paused and the won screens let every control go; the stick held forward drives (position and picture
-change); the pause button pauses and a tap resumes; the page turned upright waits under "Turn your device" and
-goes on when turned back; a tap on the full-screen button fills the screen; a tap plays again from the won screen (reached through the seam); on that new
-run, held by the seam so that the world steps only when the test asks, the stick alone steers the vehicle round the
-bad note by the start to a good note, which it collects; a key press or a mouse click hides the controls and the
-next touch brings them back; scrollY stays 0 and the visual viewport's scale 1 throughout, a double tap and a pinch
-included. A desktop profile without touch shows no control. At a pixel ratio of 3: a line of text is at least 12 CSS
-pixels high, no control covers the item cards or the run clock, and a browser without full screen hides the button
-while the page still fills the screen. SHOT.png is the page in play at a ratio of 3.
+touchcancel lets everything go; a thumb slid off the stick keeps it at full lean; a lost focus, a hidden page, the
+paused and the won screens let every control go; the stick held forward drives (position and picture change); the
+pause button pauses and a tap resumes; the page turned upright waits under "Turn your device" and goes on when
+turned back; a tap on the full-screen button fills the screen; a tap plays again from the won screen (reached
+through the seam); on that new run, held by the seam so that the world steps only when the test asks, the stick
+alone steers the vehicle round the bad note by the start to a good note, which it collects; a key press or a mouse
+click hides the controls and the next touch brings them back; scrollY stays 0 and the visual viewport's scale 1
+throughout, a double tap and a pinch included. A desktop profile without touch shows no control. At a pixel ratio of
+3: a line of text is at least 12 CSS pixels high, no control covers the item cards or the run clock, and a browser
+without full screen hides the button while the page still fills the screen. SHOT.png is the page in play at a ratio
+of 3.
 """
 import math
 import sys
