@@ -13,7 +13,30 @@ class Sound;
 class Channel;
 }
 
-struct GameState {
+/// What lives for one run: the stage progress and the note burst, one value that a new run replaces whole.
+struct RunProgress {
+    // Stage progress: written by the contact sensor and the game-progress rules. The room switch resets the
+    // room's own part (the note count and its flags, the pending switch, the free camera's start angles); the
+    // item flags and the win last the whole run.
+    int collectedNotes = 0;
+    bool allNotesCollected = false;
+    bool badNoteHit = false;
+    bool collectSoundPending = false;
+    bool roomSwitchPending = false;
+    bool rockItemCollected = false;
+    bool classicItemCollected = false;
+    bool resetNoteCounter = false;
+    bool gameWon = false;
+    bool playerResetPending = false;
+    bool freeCameraAnglesPending = true;  ///< the free camera's start angles, owed again in each room
+
+    // Note-collection particle burst.
+    bool particleBurstActive = false;
+    float particleBurstTimer = 0.0f;
+    glm::vec3 particleBurstPosition{0.0f};
+};
+
+struct GameState : RunProgress {
     // Command-line settings: read once at start, never changed afterwards, except that screenWidth and
     // screenHeight follow the drawable when it takes another size than the window was opened at (a browser's
     // canvas follows its page; a desktop window keeps its size).
@@ -73,26 +96,6 @@ struct GameState {
     std::vector<SceneObject*> activeObjects;
     std::array<glm::vec4, 6> frustumPlanes{};  ///< right, left, bottom, top, far, near
 
-    // Stage progress: written by the contact sensor and the game-progress rules. The room switch resets the
-    // room's own part (the note count and its flags, the pending switch, the free camera's start angles); the
-    // item flags and the win last the whole run.
-    int collectedNotes = 0;
-    bool allNotesCollected = false;
-    bool badNoteHit = false;
-    bool collectSoundPending = false;
-    bool roomSwitchPending = false;
-    bool rockItemCollected = false;
-    bool classicItemCollected = false;
-    bool resetNoteCounter = false;
-    bool gameWon = false;
-    bool playerResetPending = false;
-    bool freeCameraAnglesPending = true;  ///< the free camera's start angles, owed again in each room
-
-    // Note-collection particle burst.
-    bool particleBurstActive = false;
-    float particleBurstTimer = 0.0f;
-    glm::vec3 particleBurstPosition{0.0f};
-
     // The entry point's own audio: the collect sound and the channel of the current room's music.
     audio::System* audioSystem = nullptr;   ///< owned by the game's run, released at shutdown
     audio::Sound* collectSound = nullptr;   ///< owned by audioSystem
@@ -102,23 +105,7 @@ struct GameState {
     void reset() { *this = GameState(); }
     /// A new run from the rock room: the stage progress and the note burst back to their start values; the
     /// settings, toggles, totals, audio handles and the object list (refilled by the new rooms) stay.
-    void resetRun() {
-        const GameState fresh;
-        collectedNotes = fresh.collectedNotes;
-        allNotesCollected = fresh.allNotesCollected;
-        badNoteHit = fresh.badNoteHit;
-        collectSoundPending = fresh.collectSoundPending;
-        roomSwitchPending = fresh.roomSwitchPending;
-        rockItemCollected = fresh.rockItemCollected;
-        classicItemCollected = fresh.classicItemCollected;
-        resetNoteCounter = fresh.resetNoteCounter;
-        gameWon = fresh.gameWon;
-        playerResetPending = fresh.playerResetPending;
-        freeCameraAnglesPending = fresh.freeCameraAnglesPending;
-        particleBurstActive = fresh.particleBurstActive;
-        particleBurstTimer = fresh.particleBurstTimer;
-        particleBurstPosition = fresh.particleBurstPosition;
-    }
+    void resetRun() { static_cast<RunProgress&>(*this) = RunProgress(); }
 };
 
 extern GameState state;
