@@ -137,22 +137,9 @@ Settings Settings::load(const std::string& folder, bool fromDefaults) {
     std::string text;
     std::string why;
     bool wholeFile = true;
-    switch (file.read(text, MaxFileBytes)) {
-    case SafeFile::Missing:
-        return settings;
-    case SafeFile::Read:
-        why = read(text, &settings, &wholeFile);
-        break;
-    case SafeFile::NotAFile:
-        why = "not a file";
-        break;
-    case SafeFile::TooLarge:
-        why = "far larger than a settings file";
-        break;
-    case SafeFile::Unreadable:
-        why = std::string("unreadable: ") + std::strerror(errno);
-        break;
-    }
+    const SafeFile::ReadResult result = file.read(text, MaxFileBytes);
+    if (result == SafeFile::Missing) return settings;
+    why = result == SafeFile::Read ? read(text, &settings, &wholeFile) : SafeFile::readFault(result, "settings file");
     if (why.empty()) return settings;
 
     // Set aside under the lock, so that another game writing its settings at this moment is not undone.

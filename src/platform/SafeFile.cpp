@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +41,21 @@ bool writeAll(int descriptor, const std::string& contents) {
 SafeFile::SafeFile(const std::string& path) : path(path) {}
 
 SafeFile::~SafeFile() { unlock(); }
+
+std::string SafeFile::readFault(ReadResult result, const char* kind) {
+    switch (result) {
+    case NotAFile:
+        return "not a file";
+    case TooLarge:
+        return std::string("far larger than a ") + kind;
+    case Unreadable:
+        return std::string("unreadable: ") + std::strerror(errno);
+    case Read:
+    case Missing:
+        break;
+    }
+    return "";
+}
 
 SafeFile::ReadResult SafeFile::read(std::string& contents, std::size_t maxBytes) const {
     contents.clear();

@@ -18,6 +18,10 @@ public:
     /// The whole file into `contents` when it is a regular file of at most `maxBytes`; a folder, a pipe or a
     /// device in its place is NotAFile, found without blocking. Changes nothing; errno tells why on Unreadable.
     ReadResult read(std::string& contents, std::size_t maxBytes) const;
+    /// Why a read gave no text, in a player's words ("not a file", "far larger than a `kind`", "unreadable: "
+    /// and errno's reason), for the one line a damaged file costs; "" for Read and Missing. Call it straight
+    /// after read(), while errno is still the read's.
+    static std::string readFault(ReadResult result, const char* kind);
 
     /// Creates the file's folder when missing, and the folders above it, 0700 as the base directory rules ask
     /// of a data folder. False with errno when it cannot.

@@ -140,22 +140,9 @@ bool GhostPath::load(const std::string& folder) {
     const std::string path = pathIn(folder);
     std::string bytes;
     std::string why;
-    switch (SafeFile(path).read(bytes, HeaderBytes + MaxSamples * SampleBytes)) {
-    case SafeFile::Missing:
-        return false;
-    case SafeFile::Read:
-        why = decode(bytes);
-        break;
-    case SafeFile::NotAFile:
-        why = "not a file";
-        break;
-    case SafeFile::TooLarge:
-        why = "far larger than a ghost file";
-        break;
-    case SafeFile::Unreadable:
-        why = std::string("unreadable: ") + std::strerror(errno);
-        break;
-    }
+    const SafeFile::ReadResult result = SafeFile(path).read(bytes, HeaderBytes + MaxSamples * SampleBytes);
+    if (result == SafeFile::Missing) return false;
+    why = result == SafeFile::Read ? decode(bytes) : SafeFile::readFault(result, "ghost file");
     if (why.empty()) return true;
     clear();
     // Left where it is: the next best run writes a good ghost in its place.

@@ -178,12 +178,8 @@ void Records::keep() {
     FileReading reading;
     if (result == SafeFile::Read)
         reading = readText(text);
-    else if (result == SafeFile::NotAFile)
-        reading.fault = "not a file";
-    else if (result == SafeFile::TooLarge)
-        reading.fault = "far larger than a records file";
-    else if (result == SafeFile::Unreadable)
-        reading.fault = std::string("unreadable: ") + std::strerror(errno);
+    else
+        reading.fault = SafeFile::readFault(result, "records file");
     const std::string aside = path + ".bad";
     if (!reading.fault.empty()) {
         if (!file.moveTo(aside)) return giveUp("setting the damaged records.json aside");

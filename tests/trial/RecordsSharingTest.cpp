@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordsExpect.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -26,15 +27,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using testsupport::readFile;
-
-void expectEntry(const Records& records, Records::Kind kind, double seconds, const char* vehicle, const char* date) {
-    SCOPED_TRACE("kind " + std::to_string(kind));
-    const Records::Entry& entry = records.best[kind];
-    EXPECT_TRUE(entry.held);
-    EXPECT_EQ(entry.seconds, seconds);
-    EXPECT_EQ(entry.vehicle, vehicle);
-    EXPECT_EQ(entry.date, date);
-}
 
 /// A child process that runs `body` and ends with its result; it never returns into the test.
 template <typename Body>

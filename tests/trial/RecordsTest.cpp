@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordsExpect.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -33,15 +34,6 @@ const char* const HandWrittenFile = R"({
 using testsupport::readFile;
 
 using testsupport::lineCount;
-
-void expectEntry(const Records& records, Records::Kind kind, double seconds, const char* vehicle, const char* date) {
-    SCOPED_TRACE("kind " + std::to_string(kind));
-    const Records::Entry& entry = records.best[kind];
-    EXPECT_TRUE(entry.held);
-    EXPECT_EQ(entry.seconds, seconds);
-    EXPECT_EQ(entry.vehicle, vehicle);
-    EXPECT_EQ(entry.date, date);
-}
 
 void expectEmpty(const Records& records) {
     for (const Records::Entry& entry : records.best) EXPECT_FALSE(entry.held);
