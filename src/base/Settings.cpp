@@ -191,3 +191,10 @@ bool Settings::resetFromCommandLine(int& argc, char** argv) {
     argc = kept;
     return asked;
 }
+
+bool Settings::sameChoices(const Settings& other) const {
+    return musicVolume == other.musicVolume && effectsVolume == other.effectsVolume &&
+           lookSensitivity == other.lookSensitivity && invertLook == other.invertLook &&
+           renderScale == other.renderScale && camera == other.camera && showHelpAtStart == other.showHelpAtStart &&
+           showFps == other.showFps && showGhost == other.showGhost && bindings == other.bindings;
+}

@@ -29,6 +29,9 @@ public:
     bool showGhost = true;
     Bindings bindings = Bindings::defaults();
 
+    /// Every choice above is the same in both (the path, the kept entries and `writing` are not choices).
+    bool sameChoices(const Settings& other) const;
+
     /// The file's path: folder + "/settings.json", or "" when there is no folder (nothing is read or written).
     std::string path;
     /// The file as last read or written, a JSON object: its entries that this game does not know are written

@@ -126,6 +126,8 @@ public:
     /// What the player chose, read from the trial's data folder as start-up begins (the defaults with
     /// `resetSettings`) and written (by the trial's writer, which finishes before these go) whenever one of them changes in play (GameSettings.cpp).
     Settings settings;
+    /// The choices as last read or written: `settings` differing from them is written.
+    Settings savedSettings;
     /// --reset-settings: the defaults, not the file, as start-up begins.
     bool resetSettings = false;
     /// The run clock, the records and the ghost; their files are written away from the frame.
@@ -182,11 +184,16 @@ private:
     void quitWhenAsked();
     /// The current room's music from its start, on the room's own audio system.
     void playRoomMusic();
-    /// Reads the settings and puts them into the game: the screens shown, the bindings, the volumes.
+    /// Reads the settings as start-up begins (the defaults with `resetSettings`), opens the help when they say
+    /// so, and puts them into the game.
+    void readSettings();
+    /// Puts `settings` into the running game: the screens shown, the bindings, the volumes. Whatever changes
+    /// `settings` (the options screen) calls it; keepChangedSettings then writes them.
     void applySettings();
-    /// After the frame is shown: writes the settings, away from the frame, when the player changed one in this
-    /// frame (the frame rate, the ghost, a binding, a volume), so that the next start finds it. Closing or opening the help is not
-    /// remembered: every run starts by closing it, and whether it shows at start is a setting of its own.
+    /// After the frame is shown: takes what play changed (the frame rate, the ghost, a binding, a volume) into
+    /// `settings`, and writes them, away from the frame, when they differ from what was last read or written, so
+    /// that the next start finds them. Closing or opening the help is not remembered: every run starts by closing
+    /// it, and whether it shows at start is a setting of its own.
     void keepChangedSettings();
 
     /// Follows the drawable's size when it is not the one drawn last (a browser's canvas follows its page): the

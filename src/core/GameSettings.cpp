@@ -1,5 +1,5 @@
-// The player's settings in the running game: taken in as start-up begins, written back when play changes one.
-// Game's own steps, kept apart from the frame.
+// The player's settings in the running game: taken in as start-up begins, put into play whenever they change,
+// written back when they differ from the file. Game's own steps, kept apart from the frame.
 #include "core/Game.h"
 
 #include "audio/Audio.h"
@@ -7,9 +7,14 @@
 
 #include <memory>
 
-void Game::applySettings() {
+void Game::readSettings() {
     settings = Settings::load(trial.dataFolder, resetSettings);
+    savedSettings = settings;
     state.showHelp = settings.showHelpAtStart;
+    applySettings();
+}
+
+void Game::applySettings() {
     state.showFps = settings.showFps;
     state.showGhost = settings.showGhost;
     Bindings::current() = settings.bindings;
@@ -18,16 +23,14 @@ void Game::applySettings() {
 }
 
 void Game::keepChangedSettings() {
-    const int music = audio::volume(audio::MUSIC);
-    const int effects = audio::volume(audio::EFFECTS);
-    if (state.showFps == settings.showFps && state.showGhost == settings.showGhost && music == settings.musicVolume &&
-        effects == settings.effectsVolume && Bindings::current() == settings.bindings)
-        return;
+    // The keys of play change some of them without the options screen.
     settings.showFps = state.showFps;
     settings.showGhost = state.showGhost;
-    settings.musicVolume = music;
-    settings.effectsVolume = effects;
+    settings.musicVolume = audio::volume(audio::MUSIC);
+    settings.effectsVolume = audio::volume(audio::EFFECTS);
     settings.bindings = Bindings::current();
+    if (settings.sameChoices(savedSettings)) return;
+    savedSettings = settings;
     if (!settings.writing) return;
     // Written away from the frame, on a copy; a failed write stops the next ones, as a failure in place would.
     Settings* kept = &settings;

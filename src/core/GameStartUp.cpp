@@ -95,7 +95,7 @@ int Game::startUp(int argc, char** argv) {
 
 int Game::beginStartUp(int argc, char** argv) {
     readCommandLine(argc, argv);
-    applySettings();
+    readSettings();
     startUpStep = 0;
     if (!windowSettingsUsable() || !renderScaleUsable()) {
         phase = Phase::Over;
