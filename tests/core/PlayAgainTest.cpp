@@ -182,17 +182,20 @@ TEST_F(PlayAgainTest, PlayAgainLoadsNothingAndKeepsEachRoomsContent) {
     const audio::Sound* music = rock->music;
     const Player* character = rock->player;
     const Mesh* wheels = rock->player->wheelMesh;
-    const btCollisionShape* guitarShape = rock->guitar->shape;
+    btCollisionShape* guitarShape = rock->guitar->shape;
+    // A mark on the triangle tree's shape that a shape built again would not carry, even at the same address.
+    constexpr int Kept = 4711;
+    guitarShape->setUserIndex(Kept);
     const size_t rockObjects = rock->objects.size();
     const int bodiesAtStart = game.world->getNumCollisionObjects();
 
     finishRoom();
     // The switch keeps the rock room, built, with none of its bodies left in the world.
     ASSERT_EQ(game.rockRoom, rock);
-    EXPECT_EQ(rock->guitar->shape, guitarShape);
+    EXPECT_EQ(rock->guitar->shape->getUserIndex(), Kept);
     for (int i = 0; i < game.world->getNumCollisionObjects(); ++i)
         EXPECT_NE(game.world->getCollisionObjectArray()[i], rock->guitar->body);
-    const btCollisionShape* celloShape = classic->celloPart[0]->shape;
+    classic->celloPart[0]->shape->setUserIndex(Kept);
     frames(60);
     finishRoom();
     ASSERT_TRUE(state.gameWon);
@@ -208,7 +211,7 @@ TEST_F(PlayAgainTest, PlayAgainLoadsNothingAndKeepsEachRoomsContent) {
     EXPECT_EQ(rock->music, music);
     EXPECT_EQ(rock->player, character);
     EXPECT_EQ(rock->player->wheelMesh, wheels);
-    EXPECT_EQ(rock->guitar->shape, guitarShape) << "the guitar's triangle tree was built again";
+    EXPECT_EQ(rock->guitar->shape->getUserIndex(), Kept) << "the guitar's triangle tree was built again";
     EXPECT_EQ(rock->objects.size(), rockObjects);
     EXPECT_EQ(game.world->getNumCollisionObjects(), bodiesAtStart);
 
@@ -216,7 +219,7 @@ TEST_F(PlayAgainTest, PlayAgainLoadsNothingAndKeepsEachRoomsContent) {
     frames(30);
     finishRoom();
     EXPECT_EQ(game.currentRoom, classic);
-    EXPECT_EQ(classic->celloPart[0]->shape, celloShape);
+    EXPECT_EQ(classic->celloPart[0]->shape->getUserIndex(), Kept) << "the cello's triangle tree was built again";
     EXPECT_EQ(classic->celloPart[0]->world, game.world);
 }
 

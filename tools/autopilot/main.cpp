@@ -250,8 +250,14 @@ void reportResult(const Autopilot& autopilot, bool won) {
 /// A run's clock time and the memory the process holds after it, before the play's last line.
 void reportRun(const AutopilotRun& run, bool won) {
     const double seconds = run.game->trial.run.clock.seconds();
-    std::printf("run %d: %s, clock %s (%lld steps), %ld KiB resident\n", run.runsDone + 1, won ? "won" : "NOT won",
-                RunClock::format(seconds).c_str(), run.game->trial.run.clock.steps, ProcessMemory::residentKiB());
+    // The switch's and the win's frames counted from the run's start: a run played again must meet them too.
+    const Autopilot& autopilot = *run.autopilot;
+    auto ofRun = [&autopilot](int frame) { return frame < 0 ? frame : frame - autopilot.runStartFrame; };
+    std::printf("run %d: %s, clock %s (%lld steps), room switch at frame %d and win at frame %d of the run, "
+                "%ld KiB resident\n",
+                run.runsDone + 1, won ? "won" : "NOT won", RunClock::format(seconds).c_str(),
+                run.game->trial.run.clock.steps, ofRun(autopilot.roomSwitchFrame), ofRun(autopilot.gameWonFrame),
+                ProcessMemory::residentKiB());
     std::fflush(stdout);
 }
 
