@@ -25,7 +25,7 @@ out = sys.argv[1]
 bench = json.load(open(f"{out}/bench.json"))
 iterations = json.load(open(f"{out}/bench-iterations.json"))
 for key in ("max_iteration_ms", "max_iteration_what", "max_iteration_switch_ms", "max_iteration_play_again_ms",
-            "max_iteration_play_ms", "max_iteration_menu_ms"):
+            "max_iteration_play_ms", "max_iteration_play_frame", "max_iteration_menu_ms", "max_iteration_menu_pass"):
     bench[key] = iterations[key]
 default = json.load(open(f"{out}/bench-world-speed.json"))
 full_hd = json.load(open(f"{out}/bench-world-speed-1080.json"))

@@ -68,7 +68,12 @@ bool IterationTimes::iterate() {
     glFinish();
     const double ms = std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
     add(what, ms);
-    if (ms > *kept) *kept = ms;
+    if (kept == &menuMs) ++menuPasses;
+    if (ms > *kept) {
+        *kept = ms;
+        if (kept == &playMs) playFrame = autopilot.frameNumber;
+        if (kept == &menuMs) longestMenuPass = menuPasses;
+    }
     return game.running() && !complete();
 }
 
@@ -80,6 +85,8 @@ std::string IterationTimes::json() const {
     out["max_iteration_switch_ms"] = rounded(switchMs);
     out["max_iteration_play_again_ms"] = rounded(playAgainMs);
     out["max_iteration_play_ms"] = rounded(playMs);
+    out["max_iteration_play_frame"] = playFrame;
+    out["max_iteration_menu_pass"] = longestMenuPass;
     out["iterations"] = iterations;
     out["width"] = state.screenWidth;
     out["height"] = state.screenHeight;

@@ -41,4 +41,7 @@ private:
     double longestMs = 0.0;
     std::string longestWhat;
     double switchMs = 0.0, playAgainMs = 0.0, playMs = 0.0, menuMs = 0.0;
+    int playFrame = 0;  ///< the autopilot's frame of the longest frame of play
+    int menuPasses = 0;
+    int longestMenuPass = 0;
 };
