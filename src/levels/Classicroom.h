@@ -56,6 +56,6 @@ public:
 private:
     /// The translucent tiles' alpha, which the transparency toggle swaps with their alternate alpha of 1.
     void makeTilesTranslucent();
-    /// The objects list in drawing order, the notes first.
+    /// The objects after the notes (which placeNotes lists first), in drawing order.
     void listObjects();
 };

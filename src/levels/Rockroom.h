@@ -40,6 +40,6 @@ public:
     AnimatedTexObject* cinemaScreen = nullptr;  ///< owned
 
 private:
-    /// The objects list in drawing order, the notes first.
+    /// The objects after the notes (which placeNotes lists first), in drawing order.
     void listObjects();
 };
