@@ -474,7 +474,10 @@ void Game::tellTrialOfStep(bool playerActed) {
 void Game::followCamera() {
     Player* player = activePlayer();
     if (player->info->alive) player->syncPosition();
-    camera->follow(player->transform);
+    if (state.cameraTurnsBehind)
+        camera->followBehind(player->transform, static_cast<float>(state.deltaTime));
+    else
+        camera->follow(player->transform);
 }
 
 void Game::drawSky() {

@@ -115,8 +115,8 @@ public:
     ShadowLight* light = nullptr;         ///< owned
     GameInformation* information = nullptr;  ///< owned
     ShadowMap shadowMap;
-    /// The 3D picture's scale, chosen from the frames' work unless the command line fixed it; the target it is
-    /// drawn into below the full size.
+    /// The 3D picture's scale, chosen from the frames' work unless the settings or the command line fixed it;
+    /// the target it is drawn into below the full size.
     RenderScale renderScale;
     SceneTarget sceneTarget;
     bool startConfirmed = false;
@@ -128,8 +128,14 @@ public:
     Settings settings;
     /// The choices as last read or written: `settings` differing from them is written.
     Settings savedSettings;
+    /// Puts `settings` into the running game: the screens shown, the bindings, the volumes, the look's
+    /// sensitivity and sign, the camera and the render scale (unless --render-scale holds it). Whatever changes
+    /// `settings` (the options screen) calls it, as often as it likes; keepChangedSettings then writes them.
+    void applySettings();
     /// --reset-settings: the defaults, not the file, as start-up begins.
     bool resetSettings = false;
+    /// The saved render scale as start-up read it: --render-scale overrides it, and only it, for the run.
+    Settings::RenderScale renderScaleUnderCommandLine = Settings::ScaleAuto;
     /// The run clock, the records and the ghost; their files are written away from the frame.
     TimeTrial trial;
     /// The run clock, the split and the won screen's times are drawn; only the benchmark turns them off, to
@@ -187,9 +193,6 @@ private:
     /// Reads the settings as start-up begins (the defaults with `resetSettings`), opens the help when they say
     /// so, and puts them into the game.
     void readSettings();
-    /// Puts `settings` into the running game: the screens shown, the bindings, the volumes. Whatever changes
-    /// `settings` (the options screen) calls it; keepChangedSettings then writes them.
-    void applySettings();
     /// After the frame is shown: takes what play changed (the frame rate, the ghost, a binding, a volume) into
     /// `settings`, and writes them, away from the frame, when they differ from what was last read or written, so
     /// that the next start finds them. Closing or opening the help is not remembered: every run starts by closing

@@ -17,6 +17,9 @@ constexpr float DisplayTop = 240.0f;
 constexpr float DisplayPitch = 29.0f;
 /// The display switches are for whoever looks at how the picture is made, not for playing: smaller type.
 constexpr float DisplaySize = 0.65f;
+/// The gamepad's group, below the display switches in their column, in their type.
+constexpr float PadTop = 494.0f;
+constexpr float PadPitch = 25.0f;
 constexpr float CloseY = 690.0f;
 constexpr float CloseSize = 0.75f;
 
@@ -50,6 +53,42 @@ constexpr DisplayRow DisplayRows[] = {
     {Action::Transparency, "transparency"},
 };
 
+/// What one gamepad line names: the actions whose buttons it lists (up to four, "LB / RB") and what they do.
+/// `stick` puts the stick that drives before the buttons, which the drive line shares with the d-pad.
+struct PadRow {
+    Action actions[4];
+    int count;
+    bool stick;
+    const char* does;
+};
+constexpr PadRow PadRows[] = {
+    {{Action::DriveForward, Action::DriveBack, Action::TurnLeft, Action::TurnRight}, 4, true, "drive and turn"},
+    {{Action::Jump}, 1, false, "jump"},
+    {{Action::SwitchVehicle}, 1, false, "switch character / droid"},
+    {{Action::Pause}, 1, false, "pause / resume"},
+    {{Action::Confirm}, 1, false, "start, play again"},
+    {{Action::FollowCamera, Action::FreeCamera}, 2, false, "follow / free camera"},
+    {{Action::Help}, 1, false, "show / hide this help"},
+};
+
+/// The buttons of a pad line: the four drive actions' together (so that the d-pad reads as one), the others
+/// one action after the other.
+std::string buttonsOf(const Bindings& bindings, const PadRow& row) {
+    if (row.stick) {
+        std::vector<int> buttons;
+        for (int i = 0; i < row.count; ++i)
+            for (int button : bindings.of(row.actions[i]).buttons) buttons.push_back(button);
+        const std::string stick = stickName(bindings.sticks().driveAxis);
+        return buttons.empty() ? stick : stick + " or " + buttonNames(buttons);
+    }
+    std::string text;
+    for (int i = 0; i < row.count; ++i) {
+        if (i > 0) text += " / ";
+        text += buttonNames(bindings.of(row.actions[i]).buttons);
+    }
+    return text;
+}
+
 }  // namespace
 
 void HelpPanel::lines(const Bindings& bindings, std::vector<Line>& out) {
@@ -72,6 +111,23 @@ void HelpPanel::lines(const Bindings& bindings, std::vector<Line>& out) {
         out.push_back({row.does, DisplayActionLeft, y, Align::Left, DisplaySize, Tone::Action});
         y += DisplayPitch;
     }
+
+    // One button for two lines (Start pauses and confirms) gives one line that says both.
+    y = PadTop;
+    std::string lastButtons;
+    for (const PadRow& row : PadRows) {
+        const std::string buttons = buttonsOf(bindings, row);
+        if (buttons == lastButtons && buttons != "-") {
+            out.back().text += std::string(", ") + row.does;
+            continue;
+        }
+        lastButtons = buttons;
+        out.push_back({buttons, DisplayKeyRight, y, Align::Right, DisplaySize, Tone::Key});
+        out.push_back({row.does, DisplayActionLeft, y, Align::Left, DisplaySize, Tone::Action});
+        y += PadPitch;
+    }
+    out.push_back({stickName(bindings.sticks().lookXAxis), DisplayKeyRight, y, Align::Right, DisplaySize, Tone::Key});
+    out.push_back({"look (free camera)", DisplayActionLeft, y, Align::Left, DisplaySize, Tone::Action});
 
     const std::string close = keysOf(Action::Help) + " or " + keysOf(Action::Confirm) + " closes this panel";
     out.push_back({close, GridWidth * 0.5f, CloseY, Align::Centre, CloseSize, Tone::Note});
