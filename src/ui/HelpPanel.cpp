@@ -18,8 +18,8 @@ constexpr float DisplayPitch = 29.0f;
 /// The display switches are for whoever looks at how the picture is made, not for playing: smaller type.
 constexpr float DisplaySize = 0.65f;
 /// The gamepad's group, below the display switches in their column, in their type.
-constexpr float PadTop = 494.0f;
-constexpr float PadPitch = 25.0f;
+constexpr float PadTop = 492.0f;
+constexpr float PadPitch = 23.0f;
 constexpr float CloseY = 690.0f;
 constexpr float CloseSize = 0.75f;
 
@@ -60,15 +60,19 @@ struct PadRow {
     int count;
     bool stick;
     const char* does;
+    /// What the line says instead when it shares the line before it, with the same buttons (null: never).
+    const char* together;
 };
 constexpr PadRow PadRows[] = {
-    {{Action::DriveForward, Action::DriveBack, Action::TurnLeft, Action::TurnRight}, 4, true, "drive and turn"},
-    {{Action::Jump}, 1, false, "jump"},
-    {{Action::SwitchVehicle}, 1, false, "switch character / droid"},
-    {{Action::Pause}, 1, false, "pause / resume"},
-    {{Action::Confirm}, 1, false, "start, play again"},
-    {{Action::FollowCamera, Action::FreeCamera}, 2, false, "follow / free camera"},
-    {{Action::Help}, 1, false, "show / hide this help"},
+    {{Action::DriveForward, Action::DriveBack, Action::TurnLeft, Action::TurnRight}, 4, true, "drive and turn",
+     nullptr},
+    {{Action::Jump}, 1, false, "jump", nullptr},
+    {{Action::SwitchVehicle}, 1, false, "switch character / droid", nullptr},
+    {{Action::Pause}, 1, false, "pause / resume", nullptr},
+    // Start pauses and confirms: one line says both, short enough for the column.
+    {{Action::Confirm}, 1, false, "start, play again", "start, pause, play again"},
+    {{Action::FollowCamera, Action::FreeCamera}, 2, false, "follow / free camera", nullptr},
+    {{Action::Help}, 1, false, "show / hide this help", nullptr},
 };
 
 /// The buttons of a pad line: the four drive actions' together (so that the d-pad reads as one), the others
@@ -112,13 +116,12 @@ void HelpPanel::lines(const Bindings& bindings, std::vector<Line>& out) {
         y += DisplayPitch;
     }
 
-    // One button for two lines (Start pauses and confirms) gives one line that says both.
     y = PadTop;
     std::string lastButtons;
     for (const PadRow& row : PadRows) {
         const std::string buttons = buttonsOf(bindings, row);
-        if (buttons == lastButtons && buttons != "-") {
-            out.back().text += std::string(", ") + row.does;
+        if (row.together && buttons == lastButtons && buttons != "-") {
+            out.back().text = row.together;
             continue;
         }
         lastButtons = buttons;

@@ -117,7 +117,7 @@ TEST_F(HelpKeysTest, ThePadsButtonsFollowTheirBindings) {
     const Case cases[] = {
         {"the defaults", "{}",
          {{"drive and turn", "Left stick or D-pad"}, {"jump", "South"}, {"switch character / droid", "West"},
-          {"pause / resume, start, play again", "Start"}, {"follow / free camera", "LB / RB"},
+          {"start, pause, play again", "Start"}, {"follow / free camera", "LB / RB"},
           {"show / hide this help", "Back"}, {"look (free camera)", "Right stick"}}},
         {"jump on the north button", R"({"jump": {"buttons": [3]}})", {{"jump", "North"}}},
         {"the cameras on the sticks' presses", R"({"follow-camera": {"buttons": [9]}, "free-camera": {"buttons": [10]}})",
