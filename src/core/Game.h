@@ -180,7 +180,7 @@ private:
     void releaseWorld();
     /// The iteration's work for the phase it is in; false once the loop is over.
     bool runPhase();
-    /// Tells the page which screen shows, when that changed.
+    /// Tells the page which screen shows, and which keys the game reads, when that changed.
     void tellPage();
     /// On a test's page: this frame's report, and the way straight to the win that it may ask for.
     void reportToTestPage();
@@ -314,6 +314,9 @@ private:
     bool turnAsked = false;
     /// The screen the page was last told of (one of PageSeam::showScreen's names).
     const char* toldScreen = nullptr;
+    /// The bindings whose keys the page was last told to keep; `keysTold` once it was told at all.
+    Bindings toldBindings;
+    bool keysTold = false;
     /// The page was opened for a test, asked once as play begins.
     bool pageTesting = false;
     /// A test's page asked for the win, which comes over the next frames.
