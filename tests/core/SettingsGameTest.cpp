@@ -5,6 +5,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -225,7 +226,13 @@ INSTANTIATE_TEST_SUITE_P(Scales, RenderScaleSettingTest,
                                            RenderScaleCase{"\"auto\"", nullptr, true, 1.0f},
                                            RenderScaleCase{"50", "100", false, 1.0f},
                                            RenderScaleCase{"\"auto\"", "75", false, 0.75f},
-                                           RenderScaleCase{"50", "auto", true, 1.0f}));
+                                           RenderScaleCase{"50", "auto", true, 1.0f}),
+                         [](const ::testing::TestParamInfo<RenderScaleCase>& info) {
+                             std::string name = std::string("file_") + info.param.onFile + "_given_" +
+                                                (info.param.commandLine ? info.param.commandLine : "nothing");
+                             name.erase(std::remove(name.begin(), name.end(), '"'), name.end());
+                             return name;
+                         });
 
 TEST_F(SettingsGameTest, ARenderScaleChosenInPlayTakesOverAndTheAutomaticScaleKeepsItsStep) {
     testsupport::writeFile(path, R"({"version": 1, "render-scale": 50})");
