@@ -134,8 +134,10 @@ public:
     void applySettings();
     /// --reset-settings: the defaults, not the file, as start-up begins.
     bool resetSettings = false;
-    /// The saved render scale as start-up read it: --render-scale overrides it, and only it, for the run.
+    /// The saved render scale as start-up read it, which --render-scale overrides for the run: the override
+    /// holds (`renderScaleHeldByCommandLine`) until the settings name another scale.
     Settings::RenderScale renderScaleUnderCommandLine = Settings::ScaleAuto;
+    bool renderScaleHeldByCommandLine = false;
     /// The run clock, the records and the ghost; their files are written away from the frame.
     TimeTrial trial;
     /// The run clock, the split and the won screen's times are drawn; only the benchmark turns them off, to

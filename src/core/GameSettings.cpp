@@ -11,6 +11,7 @@ void Game::readSettings() {
     settings = Settings::load(trial.dataFolder, resetSettings);
     savedSettings = settings;
     renderScaleUnderCommandLine = settings.renderScale;
+    renderScaleHeldByCommandLine = state.renderScaleGiven;
     state.showHelp = settings.showHelpAtStart;
     applySettings();
 }
@@ -24,11 +25,11 @@ void Game::applySettings() {
     state.lookSensitivity = settings.lookSensitivity;
     state.invertLook = settings.invertLook;
     state.cameraTurnsBehind = settings.camera == Settings::CameraBehind;
-    // --render-scale holds for the run while the saved scale is the one it overrode; another scale chosen in
-    // the options screen since then is the player's newer word. The command line's scale is never in `settings`,
+    // --render-scale holds for the run until the player chooses another scale in the options screen, which is
+    // the newer word (even a choice of the saved scale again). The command line's scale is never in `settings`,
     // so the file keeps its own.
-    const bool commandLine = state.renderScaleGiven && settings.renderScale == renderScaleUnderCommandLine;
-    const float chosen = commandLine ? state.renderScaleChoice : static_cast<float>(settings.renderScale) / 100.0f;
+    if (settings.renderScale != renderScaleUnderCommandLine) renderScaleHeldByCommandLine = false;
+    const float chosen = renderScaleHeldByCommandLine ? state.renderScaleChoice : static_cast<float>(settings.renderScale) / 100.0f;
     // Fixed again only when it changes: the automatic choice keeps the scale it has come to between two calls.
     const float inPlay = renderScale.automatic ? 0.0f : renderScale.scale;
     if (chosen >= 0.0f && chosen != inPlay) renderScale.fix(chosen);

@@ -244,6 +244,9 @@ TEST_F(SettingsGameTest, ARenderScaleChosenInPlayTakesOverAndTheAutomaticScaleKe
     game.applySettings();
     EXPECT_FALSE(game.renderScale.automatic);
     EXPECT_FLOAT_EQ(game.renderScale.scale, 0.75f) << "the player's new choice did not take over";
+    game.settings.renderScale = Settings::Scale50;
+    game.applySettings();
+    EXPECT_FLOAT_EQ(game.renderScale.scale, 0.5f) << "the file's scale chosen again gave the command line's back";
     game.settings.renderScale = Settings::ScaleAuto;
     game.applySettings();
     ASSERT_TRUE(game.renderScale.automatic);
