@@ -29,7 +29,8 @@ void Game::applySettings() {
     // the newer word (even a choice of the saved scale again). The command line's scale is never in `settings`,
     // so the file keeps its own.
     if (settings.renderScale != renderScaleUnderCommandLine) renderScaleHeldByCommandLine = false;
-    const float chosen = renderScaleHeldByCommandLine ? state.renderScaleChoice : static_cast<float>(settings.renderScale) / 100.0f;
+    const float chosen = renderScaleHeldByCommandLine ? state.renderScaleChoice
+                                                      : static_cast<float>(settings.renderScale) / 100.0f;
     // Fixed again only when it changes: the automatic choice keeps the scale it has come to between two calls.
     const float inPlay = renderScale.automatic ? 0.0f : renderScale.scale;
     if (chosen >= 0.0f && chosen != inPlay) renderScale.fix(chosen);

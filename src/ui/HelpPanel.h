@@ -1,7 +1,8 @@
 #pragma once
 // The help panel's key list, made from the bindings as they are when it is drawn, so that a rebound key shows its
 // new key, and a rebound button its new button. The generated panel picture holds only what no binding changes
-// (title, goal, headings); these lines go over it. `ui` lays them out; `core` draws them with its text, as it does the trial's.
+// (title, goal, headings); these lines go over it. `ui` lays them out; `core` draws them with its text, as it
+// does the trial's.
 #include <string>
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one camera: follow mode trails the active player (on a leash, or turning behind it), free mode flies. Also holds the overlay
-// projection, the light-space matrix slot and the view-frustum test. Angles are radians, handed on as they are.
+// The one camera: follow mode trails the active player (on a leash, or turning behind it), free mode flies. Also
+// holds the overlay projection, the light-space matrix slot and the view-frustum test. Angles are radians, handed on as they are.
 #include <glm/glm.hpp>
 
 class Transform;

@@ -120,7 +120,8 @@ TEST_F(HelpKeysTest, ThePadsButtonsFollowTheirBindings) {
           {"start, pause, play again", "Start"}, {"follow / free camera", "LB / RB"},
           {"show / hide this help", "Back"}, {"look (free camera)", "Right stick"}}},
         {"jump on the north button", R"({"jump": {"buttons": [3]}})", {{"jump", "North"}}},
-        {"the cameras on the sticks' presses", R"({"follow-camera": {"buttons": [9]}, "free-camera": {"buttons": [10]}})",
+        {"the cameras on the sticks' presses",
+         R"({"follow-camera": {"buttons": [9]}, "free-camera": {"buttons": [10]}})",
          {{"follow / free camera", "Left stick press / Right stick press"}}},
         // Start no longer pauses: its two lines part, each with its own button.
         {"pause on the guide button", R"({"pause": {"buttons": [8]}})",

@@ -70,7 +70,8 @@ protected:
             keys.press(GLFW_KEY_ENTER);
             std::string name = "tonalwayfarer", option = "--render-scale", scale = renderScale, w = "400", h = "300",
                         windowed = "0", refresh = "60";
-            char* argv[] = {name.data(), option.data(), scale.data(), w.data(), h.data(), windowed.data(), refresh.data()};
+            char* argv[] = {name.data(), option.data(), scale.data(), w.data(),
+                            h.data(),    windowed.data(), refresh.data()};
             started = game.startUp(7, argv) == -1 && passMenu(game, keys);
         } else {
             started = startToMenu(game, keys, 400, 300) && passMenu(game, keys);
