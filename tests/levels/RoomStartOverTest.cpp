@@ -48,7 +48,7 @@ void stepSecond(btDiscreteDynamicsWorld& world) {
 /// Plays `played` a little in its own world (a second of steps, a note collected, the character pushed off its
 /// course), takes it out, starts it over in a new world and sets it against `fresh`, built in a world of its own.
 template <typename RoomType>
-void expectStartedOverAsFresh(RoomType& played, btDiscreteDynamicsWorld& playedWorld, RoomType& fresh,
+void expectStartedOverAsFresh(RoomType& played, btDiscreteDynamicsWorld& playedWorld,
                               btDiscreteDynamicsWorld& freshWorld, btDiscreteDynamicsWorld& nextWorld,
                               Shader* lighting) {
     const std::vector<float> atBuild = bodiesOf(freshWorld);
@@ -84,7 +84,7 @@ TEST_F(LevelTest, ARockRoomStartedOverIsTheFreshlyBuiltOne) {
     Rockroom played(&playedWorld.world), fresh(&freshWorld.world);
     played.buildLevel(lighting);
     fresh.buildLevel(lighting);
-    expectStartedOverAsFresh(played, playedWorld.world, fresh, freshWorld.world, nextWorld.world, lighting);
+    expectStartedOverAsFresh(played, playedWorld.world, freshWorld.world, nextWorld.world, lighting);
 }
 
 TEST_F(LevelTest, AClassicalRoomStartedOverIsTheFreshlyBuiltOne) {
@@ -94,7 +94,7 @@ TEST_F(LevelTest, AClassicalRoomStartedOverIsTheFreshlyBuiltOne) {
     fresh.buildLevel(lighting);
     // The transparency toggle as a player leaves it: the new run's objects are built translucent again.
     for (SceneObject* object : played.objects) std::swap(object->alpha, object->alternateAlpha);
-    expectStartedOverAsFresh(played, playedWorld.world, fresh, freshWorld.world, nextWorld.world, lighting);
+    expectStartedOverAsFresh(played, playedWorld.world, freshWorld.world, nextWorld.world, lighting);
     for (size_t i = 0; i < played.objects.size(); ++i)
         EXPECT_EQ(played.objects[i]->alpha, fresh.objects[i]->alpha) << "object " << i;
 }
