@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "audio/Audio.h"
@@ -71,25 +72,38 @@ bool windowSettingsUsable() {
     return true;
 }
 
+// The window, the text and the menu's own art come first: from there on the menu shows, and every step below runs
+// behind it, one per loop iteration, in the order the bodies are to enter the physics world.
 const Game::StartUpStep Game::StartUpSteps[] = {
     {"Opening the window", &Game::openWindow},
+    {"Preparing the start menu", &Game::prepareMenu},
     {"Starting the sound", &Game::startSound},
     {"Loading the lighting", &Game::loadLightingShader},
     {"Building the intro room", &Game::buildIntroRoom},
     {"Bringing in the rock band", &Game::constructRockRoom},
+    {"Loading the rock stage", &Game::loadRockRoom},
     {"Building the rock stage", &Game::buildRockRoom},
     {"Tuning the classical hall", &Game::constructClassicRoom},
     {"Casting the shadows", &Game::prepareShadows},
     {"Loading the overlay", &Game::loadOverlay},
     {"Reading your best times", &Game::readRecords},
-    {"Preparing the start menu", &Game::prepareMenu},
+    // Play may begin from here on; the classical hall's files go on loading between its frames.
+    {"Loading the classical hall", &Game::loadClassicRoom},
 };
 
 const int Game::StartUpStepCount = static_cast<int>(sizeof StartUpSteps / sizeof StartUpSteps[0]);
 
+namespace {
+/// The steps up to the menu, and those up to the rock room's play.
+constexpr int MenuSteps = 2;
+constexpr int PlaySteps = 12;
+/// A step that has more to do in the next iteration.
+constexpr int StepAgain = -2;
+}  // namespace
+
 int Game::startUp(int argc, char** argv) {
     int status = beginStartUp(argc, argv);
-    while (status < 0 && phase == Phase::Loading) status = runStartUpStep();
+    while (status < 0 && phase != Phase::Over && !loadingDone()) status = runStartUpStep();
     return status;
 }
 
@@ -104,23 +118,50 @@ int Game::beginStartUp(int argc, char** argv) {
     }
     renderScale.fix(state.renderScaleChoice);
     phase = Phase::Loading;
-    StartUpProgress::report(0, StartUpStepCount, StartUpSteps[0].what);
+    StartUpProgress::report(0, MenuSteps, StartUpSteps[0].what);
     return -1;
 }
 
 int Game::runStartUpStep() {
-    if (phase != Phase::Loading || startUpStep >= StartUpStepCount) return -1;
+    if (phase == Phase::Over || loadingDone()) return -1;
     const int status = (this->*StartUpSteps[startUpStep].run)();
     if (status >= 0) {
         phase = Phase::Over;
         exitStatus = status;
         return status;
     }
+    if (status == StepAgain) return -1;
     ++startUpStep;
-    const bool done = startUpStep == StartUpStepCount;
-    if (done) phase = Phase::Menu;
-    StartUpProgress::report(startUpStep, StartUpStepCount, done ? nullptr : StartUpSteps[startUpStep].what);
+    if (startUpStep > MenuSteps) return -1;
+    // The page's bar covers the steps up to the menu; the menu's own line shows the rest.
+    const bool menuReady = startUpStep == MenuSteps;
+    if (menuReady) phase = Phase::Menu;
+    StartUpProgress::report(startUpStep, MenuSteps, menuReady ? nullptr : StartUpSteps[startUpStep].what);
     return -1;
+}
+
+bool Game::readyToPlay() const { return startUpStep >= PlaySteps; }
+
+bool Game::loadingDone() const { return startUpStep >= StartUpStepCount; }
+
+float Game::loadingShare() const {
+    if (readyToPlay()) return 1.0f;
+    // Each step an equal share, a room's loading step filled as its files come in.
+    float within = 0.0f;
+    const Room* loading = StartUpSteps[startUpStep].run == &Game::loadRockRoom ? rockRoom : nullptr;
+    if (loading && loading->loadCount() > 0)
+        within = static_cast<float>(loading->loadsDone) / static_cast<float>(loading->loadCount());
+    return (static_cast<float>(startUpStep - MenuSteps) + within) / static_cast<float>(PlaySteps - MenuSteps);
+}
+
+std::string Game::nextStartUpStep() const {
+    if (loadingDone()) return "";
+    std::string step = StartUpSteps[startUpStep].what;
+    const Room* loading = nullptr;
+    if (StartUpSteps[startUpStep].run == &Game::loadRockRoom) loading = rockRoom;
+    if (StartUpSteps[startUpStep].run == &Game::loadClassicRoom) loading = classicRoom;
+    if (loading) step += std::string(": ") + loading->nextLoad();
+    return step;
 }
 
 int Game::openWindow() {
@@ -172,6 +213,8 @@ int Game::constructRockRoom() {
     return -1;
 }
 
+int Game::loadRockRoom() { return rockRoom->loadNext() && !rockRoom->loaded() ? StepAgain : -1; }
+
 int Game::buildRockRoom() {
     rockRoom->buildLevel(lightingShader);
     state.activeObjects = rockRoom->getObjects();
@@ -183,6 +226,8 @@ int Game::constructClassicRoom() {
     currentRoom = rockRoom;
     return -1;
 }
+
+int Game::loadClassicRoom() { return classicRoom->loadNext() && !classicRoom->loaded() ? StepAgain : -1; }
 
 int Game::prepareShadows() {
     depthShader = new Shader("./shader/DepthRTT");

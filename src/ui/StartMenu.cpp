@@ -33,7 +33,11 @@ StartMenu::~StartMenu() {
 StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
     closeOnQuitSignal(&window);
     if (window.shouldClose()) return Close;
+    draw(camera);
+    return show(window);
+}
 
+void StartMenu::draw(Camera& camera) {
     glClearColor(0.47f, 0.47f, 0.47f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (glGetError() != GL_NO_ERROR) std::cout << "Error occured trying to Clear Buffers (glClear)" << std::endl;
@@ -58,10 +62,13 @@ StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
     shader->updateOverlay(transform, camera, 1.0f);
     mesh->draw();
     camera.leaveOverlay(positionBefore);
-    if (drawn) drawn();
+}
 
+StartMenu::Outcome StartMenu::show(Window& window, bool canStart) {
+    if (drawn) drawn();
     const FrameInput& input = FrameInput::current();
-    if (input.held(Action::Confirm) || input.tapped()) return Start;
+    startAsked = input.held(Action::Confirm) || input.tapped();
+    if (startAsked && canStart) return Start;
     window.swapBuffers();
     window.pollEvents();
     closeOnQuitSignal(&window);

@@ -20,6 +20,12 @@ public:
     /// is held (Start: tested before the swap, so that the pass that sees Enter is never shown and play begins
     /// at once). A quit signal closes the window like its close button.
     Outcome pass(Window& window, Camera& camera);
+    /// The pass in two halves, so that a caller can draw over the card in between: draw, then show. `canStart`
+    /// false (the game still loading) shows the picture even with Enter held, and says so in `startAsked`.
+    void draw(Camera& camera);
+    Outcome show(Window& window, bool canStart = true);
+    /// The last show saw Enter (or a tap) that it could not act on yet.
+    bool startAsked = false;
 
     /// Called, when set, once each pass has drawn the menu and before it is shown: a tool that takes the menu's
     /// picture reads it there. Null in play.
