@@ -183,6 +183,7 @@ private:
     int loadOverlay();
     int readRecords();
     int prepareMenu();
+    int finishMenu();
     /// The physics world and its pipeline, empty; released in the reverse order by releaseWorld.
     void createWorld();
     void releaseWorld();

@@ -77,6 +77,7 @@ bool windowSettingsUsable() {
 const Game::StartUpStep Game::StartUpSteps[] = {
     {"Opening the window", &Game::openWindow},
     {"Preparing the start menu", &Game::prepareMenu},
+    {"Finishing the start menu", &Game::finishMenu},
     {"Starting the sound", &Game::startSound},
     {"Loading the lighting", &Game::loadLightingShader},
     {"Building the intro room", &Game::buildIntroRoom},
@@ -96,7 +97,7 @@ const int Game::StartUpStepCount = static_cast<int>(sizeof StartUpSteps / sizeof
 namespace {
 /// The steps up to the menu, and those up to the rock room's play.
 constexpr int MenuSteps = 2;
-constexpr int PlaySteps = 12;
+constexpr int PlaySteps = 13;
 /// A step that has more to do in the next iteration.
 constexpr int StepAgain = -2;
 }  // namespace
@@ -257,6 +258,11 @@ int Game::readRecords() {
 
 int Game::prepareMenu() {
     menu = new StartMenu();
+    return -1;
+}
+
+int Game::finishMenu() {
+    menu->loadOtherCard();
     return -1;
 }
 

@@ -16,10 +16,18 @@ void (*StartMenu::drawn)() = nullptr;
 
 StartMenu::StartMenu() {
     mesh = new Mesh("./res/BLENDER/GUI/gui.dae");
-    texture = new Texture("./res/BLENDER/GUI/backgroundMenu.png", false, 0);
-    touchTexture = new Texture("./res/BLENDER/GUI/backgroundMenuTouch.png", false, 0);
+    // The card the player's input asks for now; the other one follows in loadOtherCard.
+    if (FrameInput::current().touchPresent())
+        touchTexture = new Texture(TouchCardPath, false, 0);
+    else
+        texture = new Texture(CardPath, false, 0);
     fillTexture = new Texture("./res/BLENDER/GUI/backgroundMenuFill.png", false, 0);
     shader = new Shader("./shader/textureShader");
+}
+
+void StartMenu::loadOtherCard() {
+    if (!texture) texture = new Texture(CardPath, false, 0);
+    if (!touchTexture) touchTexture = new Texture(TouchCardPath, false, 0);
 }
 
 StartMenu::~StartMenu() {
@@ -57,8 +65,8 @@ void StartMenu::draw(Camera& camera) {
         }
     }
     // A touch screen asks for a tap instead of Enter.
-    const bool touch = FrameInput::current().touchPresent() && touchTexture->id != 0;
-    shader->useWith(touch ? touchTexture->id : texture->id);
+    const bool touch = FrameInput::current().touchPresent() && touchTexture && touchTexture->id != 0;
+    shader->useWith(touch || !texture ? touchTexture->id : texture->id);
     shader->updateOverlay(transform, camera, 1.0f);
     mesh->draw();
     camera.leaveOverlay(positionBefore);

@@ -11,8 +11,14 @@ class StartMenu {
 public:
     enum Outcome { Waiting, Start, Close };
 
+    static constexpr const char* CardPath = "./res/BLENDER/GUI/backgroundMenu.png";
+    static constexpr const char* TouchCardPath = "./res/BLENDER/GUI/backgroundMenuTouch.png";
+
+    /// Loads the card for the input at hand (the tap card on a touch screen), so that the menu can show sooner.
     StartMenu();
     ~StartMenu();
+    /// The card that the constructor left out; until then the one loaded shows whatever the input.
+    void loadOtherCard();
     StartMenu(const StartMenu&) = delete;
     StartMenu& operator=(const StartMenu&) = delete;
 
@@ -32,8 +38,8 @@ public:
     static void (*drawn)();
 
     Mesh* mesh = nullptr;        ///< owned
-    Texture* texture = nullptr;  ///< owned
-    Texture* touchTexture = nullptr;  ///< owned: the same card asking for a tap
+    Texture* texture = nullptr;  ///< owned; null until loadOtherCard on a touch screen
+    Texture* touchTexture = nullptr;  ///< owned: the same card asking for a tap; null until loadOtherCard elsewhere
     Texture* fillTexture = nullptr;   ///< owned: the card's edge colours, stretched over the rest of the screen
     Shader* shader = nullptr;    ///< owned
 };
