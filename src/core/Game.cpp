@@ -50,7 +50,7 @@ constexpr float NoteBurstSeconds = 0.2f;
 constexpr float PausedLineY = 0.87f;
 constexpr float PausedLineScale = 1.6f;
 /// The start menu's loading line: near the bottom, under the card's own words.
-constexpr float LoadingLineY = -0.9f;
+constexpr float LoadingLineY = -0.93f;
 /// No line of text is drawn smaller than this many of the page's layout pixels (a phone's CSS pixels).
 constexpr float MinLineLayoutPixels = 12.0f;
 
@@ -229,6 +229,7 @@ void Game::drawLoadingLine() {
     const GLboolean blend = glIsEnabled(GL_BLEND);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
     text.bind();
     text.colour(1.0f, 1.0f, 1.0f);
     text.drawCentred(line, LoadingLineY, 1.0f);

@@ -169,6 +169,10 @@ private:
     };
     static const StartUpStep StartUpSteps[];
     static const int StartUpStepCount;
+    /// The place of the step that `run` runs in the table.
+    static int stepOf(int (Game::*run)());
+    static const int MenuSteps;
+    static const int PlaySteps;
     // The steps, in start-up's fixed order.
     int openWindow();
     int startSound();
@@ -181,6 +185,7 @@ private:
     int loadClassicRoom();
     int prepareShadows();
     int loadOverlay();
+    int loadScreens();
     int readRecords();
     int prepareMenu();
     int finishMenu();

@@ -82,25 +82,34 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Loading the lighting", &Game::loadLightingShader},
     {"Building the intro room", &Game::buildIntroRoom},
     {"Bringing in the rock band", &Game::constructRockRoom},
-    {"Loading the rock stage", &Game::loadRockRoom},
+    {"Unpacking the rock stage", &Game::loadRockRoom},
     {"Building the rock stage", &Game::buildRockRoom},
     {"Tuning the classical hall", &Game::constructClassicRoom},
     {"Casting the shadows", &Game::prepareShadows},
     {"Loading the overlay", &Game::loadOverlay},
+    {"Loading the help screen", &Game::loadScreens},
     {"Reading your best times", &Game::readRecords},
     // Play may begin from here on; the classical hall's files go on loading between its frames.
-    {"Loading the classical hall", &Game::loadClassicRoom},
+    {"Unpacking the classical hall", &Game::loadClassicRoom},
 };
 
 const int Game::StartUpStepCount = static_cast<int>(sizeof StartUpSteps / sizeof StartUpSteps[0]);
 
 namespace {
-/// The steps up to the menu, and those up to the rock room's play.
-constexpr int MenuSteps = 2;
-constexpr int PlaySteps = 13;
 /// A step that has more to do in the next iteration.
 constexpr int StepAgain = -2;
 }  // namespace
+
+int Game::stepOf(int (Game::*run)()) {
+    int step = 0;
+    while (step < StartUpStepCount && StartUpSteps[step].run != run) ++step;
+    return step;
+}
+
+// The steps up to the menu (the first one behind it is the menu's other card), and those up to the rock room's
+// play (the first one after them is the classical hall's loading).
+const int Game::MenuSteps = Game::stepOf(&Game::finishMenu);
+const int Game::PlaySteps = Game::stepOf(&Game::loadClassicRoom);
 
 int Game::startUp(int argc, char** argv) {
     int status = beginStartUp(argc, argv);
@@ -243,8 +252,13 @@ int Game::prepareShadows() {
 
 int Game::loadOverlay() {
     information = new GameInformation();
-    information->loadResources();
+    information->loadCards();
     state.collectedNotes = 0;
+    return -1;
+}
+
+int Game::loadScreens() {
+    information->loadScreens();
     particles = new ParticleSystem();
     particles->initBuffers();
     return -1;

@@ -11,7 +11,8 @@
 // without either, frame by frame in turn, and prints what the two add to the frame.
 // --world-speed S plays the route on the real clock for S seconds of wall time instead and measures how many
 // seconds of world time pass per second of wall time (the bad-note pauses, frozen on purpose, left out).
-// --startup starts the game as a player's does, a step per loop iteration behind the menu, and times the steps.
+// --startup starts the game as a player's does, a step per loop iteration behind the menu, and times the steps
+// (with --shots DIR, each menu picture drawn meanwhile is saved there).
 // --data-dir DIR keeps the records of the measured play in DIR; without it, a temporary folder removed at exit.
 #include "platform/GL.h"
 #include <sys/resource.h>
@@ -70,9 +71,17 @@ double millisecondsSince(WallClock::time_point t) {
 /// The menu polls Enter right after drawing its first picture: that is when the menu is on screen.
 bool benchKey(int key) { return autopilotKeys().count(key) > 0; }
 
+/// Where --startup with --shots saves each menu picture it draws; empty for none.
+std::string menuShotDir;
+int menuShots = 0;
+
 /// The first menu drawn: the time to the menu.
 void menuDrawn() {
     if (menuShownSeconds < 0.0) menuShownSeconds = secondsSince(processStart);
+    if (menuShotDir.empty()) return;
+    char name[64];
+    std::snprintf(name, sizeof(name), "/menu%03d.png", menuShots++);
+    saveBackBuffer(menuShotDir + name);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -444,6 +453,7 @@ int main(int argc, char** argv) {
                         refresh.data()};
     if (startUpOnly) {
         autopilotKeys().clear();
+        menuShotDir = shotDir;
         const int status = measureStartUp(game, 7, gameArgv, jsonPath);
         game.shutDown();
         return status;
