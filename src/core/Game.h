@@ -189,6 +189,7 @@ private:
     int readRecords();
     int prepareMenu();
     int finishMenu();
+    int awaitRoomFiles();
     /// The physics world and its pipeline, empty; released in the reverse order by releaseWorld.
     void createWorld();
     void releaseWorld();

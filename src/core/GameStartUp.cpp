@@ -17,7 +17,9 @@
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"
+#include "platform/Clock.h"
 #include "platform/Mouse.h"
+#include "platform/RoomFiles.h"
 #include "platform/StartUpProgress.h"
 #include "render/ParticleSystem.h"
 #include "render/Shader.h"
@@ -78,6 +80,7 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Opening the window", &Game::openWindow},
     {"Preparing the start menu", &Game::prepareMenu},
     {"Finishing the start menu", &Game::finishMenu},
+    {"Fetching the rooms' files", &Game::awaitRoomFiles},
     {"Starting the sound", &Game::startSound},
     {"Loading the lighting", &Game::loadLightingShader},
     {"Building the intro room", &Game::buildIntroRoom},
@@ -134,7 +137,11 @@ int Game::beginStartUp(int argc, char** argv) {
 
 int Game::runStartUpStep() {
     if (phase == Phase::Over || loadingDone()) return -1;
+    const bool behindMenu = startUpStep >= MenuSteps;
+    const std::string what = behindMenu ? nextStartUpStep() : std::string();
+    const double began = Clock::now();
     const int status = (this->*StartUpSteps[startUpStep].run)();
+    if (behindMenu) StartUpProgress::took(what.c_str(), Clock::now() - began);
     if (status >= 0) {
         phase = Phase::Over;
         exitStatus = status;
@@ -200,6 +207,8 @@ void Game::createWorld() {
     world->setInternalTickCallback(beforeWorldStep, this, true);
     world->setInternalTickCallback(afterWorldStep, this, false);
 }
+
+int Game::awaitRoomFiles() { return RoomFiles::arrived() ? -1 : StepAgain; }
 
 int Game::startSound() {
     audio::openSystemWithSound(&state.audioSystem, "./res/sounds/collectNote.wav", audio::MODE_DEFAULT,
