@@ -149,6 +149,7 @@ int Game::runStartUpStep() {
     }
     if (status == StepAgain) return -1;
     ++startUpStep;
+    if (loadingDone()) StartUpProgress::loaded();
     if (startUpStep > MenuSteps) return -1;
     // The page's bar covers the steps up to the menu; the menu's own line shows the rest.
     const bool menuReady = startUpStep == MenuSteps;

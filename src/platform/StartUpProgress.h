@@ -10,4 +10,6 @@ public:
     static void report(int done, int total, const char* next);
     /// A step (or one file of a room's loading step) behind the menu took `seconds`; `what` names it. Not kept.
     static void took(const char* what, double seconds);
+    /// Every step has run, the last file loaded (a browser's console says so, for the page's benchmark).
+    static void loaded();
 };

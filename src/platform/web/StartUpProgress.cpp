@@ -19,3 +19,5 @@ void StartUpProgress::took(const char* what, double seconds) {
         if (Module['startUpStepTook']) Module['startUpStepTook'](UTF8ToString($0), $1);
     }, what, seconds);
 }
+
+void StartUpProgress::loaded() { std::printf("Tonalwayfarer: everything loaded\n"); }
