@@ -78,6 +78,9 @@ bool windowSettingsUsable() {
 // behind it, one per loop iteration, in the order the bodies are to enter the physics world.
 const Game::StartUpStep Game::StartUpSteps[] = {
     {"Opening the window", &Game::openWindow},
+    // Read before the menu shows, as ever: the menu's time on screen is the moment a damaged file has been set
+    // aside with its line, whatever the loading behind it.
+    {"Reading your best times", &Game::readRecords},
     {"Preparing the start menu", &Game::prepareMenu},
     {"Finishing the start menu", &Game::finishMenu},
     {"Fetching the rooms' files", &Game::awaitRoomFiles},
@@ -91,7 +94,6 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Casting the shadows", &Game::prepareShadows},
     {"Loading the overlay", &Game::loadOverlay},
     {"Loading the help screen", &Game::loadScreens},
-    {"Reading your best times", &Game::readRecords},
     // Play may begin from here on; the classical hall's files go on loading between its frames.
     {"Unpacking the classical hall", &Game::loadClassicRoom},
 };
