@@ -40,8 +40,11 @@ starts = [json.load(open(f"{out}/bench-startup-{run}.json")) for run in range(1,
 bench["startup_menu_s"] = statistics.median(s["startup_menu_s"] for s in starts)
 bench["startup_menu_runs_s"] = [s["startup_menu_s"] for s in starts]
 bench["startup_loaded_s"] = statistics.median(s["startup_loaded_s"] for s in starts)
-steps = [[name, statistics.median(s["steps"][i][1] for s in starts)] for i, (name, _) in enumerate(starts[0]["steps"])]
+steps = [[name, statistics.median(s["steps"][i][1] for s in starts)] for i, (name, *_) in enumerate(starts[0]["steps"])]
 bench["startup_steps_ms"] = steps
+# The same steps' CPU time (all the process's threads, the renderer's included): steadier on a busy machine.
+bench["startup_steps_cpu_ms"] = [[name, statistics.median(s["steps"][i][2] for s in starts)]
+                                 for i, (name, *_) in enumerate(starts[0]["steps"])]
 longest = max(steps, key=lambda step: step[1])
 bench["startup_longest_step"], bench["startup_longest_step_ms"] = longest
 json.dump(bench, open(f"{out}/bench.json", "w"), indent=2)

@@ -354,16 +354,22 @@ void measureGhost(Game& game, const std::string& shotDir) {
 
 /// One start as a player's game makes it: the steps one per loop iteration, from the window to the menu and on
 /// behind the menu (which each iteration draws) until every step has run, each iteration timed with the step it
-/// ran; writes the time to the menu, the time to the end of loading and the steps.
+/// ran (wall and CPU time of all the process's threads); writes the time to the menu, the time to the end of
+/// loading and the steps.
 int measureStartUp(Game& game, int argc, char** argv, const std::string& jsonPath) {
-    std::vector<std::pair<std::string, double>> steps;
+    struct Step {
+        std::string name;
+        double wallMs, cpuMs;
+    };
+    std::vector<Step> steps;
     Clock::set(0.0);
     if (game.beginStartUp(argc, argv) >= 0) return 1;
     while (!game.loadingDone() || menuShownSeconds < 0.0) {
         const std::string step = game.nextStartUpStep();
         const WallClock::time_point t = WallClock::now();
+        const double cpu = cpuMilliseconds();
         if (!game.iterate()) return 1;
-        steps.emplace_back(step.empty() ? "Showing the start menu" : step, millisecondsSince(t));
+        steps.push_back({step.empty() ? "Showing the start menu" : step, millisecondsSince(t), cpuMilliseconds() - cpu});
     }
     const double loadedSeconds = secondsSince(processStart);
     std::printf("start menu after %.3f s, everything loaded after %.3f s, %zu iterations\n", menuShownSeconds,
@@ -376,8 +382,10 @@ int measureStartUp(Game& game, int argc, char** argv, const std::string& jsonPat
     if (out) std::fprintf(out, "{\n  \"startup_menu_s\": %.3f,\n  \"startup_loaded_s\": %.3f,\n  \"steps\": [",
                           menuShownSeconds, loadedSeconds);
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        std::printf("  %8.2f ms  %s\n", steps[i].second, steps[i].first.c_str());
-        if (out) std::fprintf(out, "%s\n    [\"%s\", %.3f]", i ? "," : "", steps[i].first.c_str(), steps[i].second);
+        std::printf("  %8.2f ms (cpu %8.2f ms)  %s\n", steps[i].wallMs, steps[i].cpuMs, steps[i].name.c_str());
+        if (out)
+            std::fprintf(out, "%s\n    [\"%s\", %.3f, %.3f]", i ? "," : "", steps[i].name.c_str(), steps[i].wallMs,
+                         steps[i].cpuMs);
     }
     if (out) {
         std::fprintf(out, "\n  ]\n}\n");
