@@ -1,6 +1,6 @@
-// Start-up: the command line, then the steps from the window to the start menu in their fixed order, which the
-// main loop runs one per iteration (Game::startUp runs them all at once). They are Game's own, kept apart from
-// the frame.
+// Start-up: the command line, then the steps from the window to the start menu and on behind it in their fixed
+// order, which the main loop runs one per iteration (a room's loading step one file per iteration; Game::startUp
+// runs them all at once). They are Game's own, kept apart from the frame.
 #include "core/Game.h"
 
 #include "platform/GL.h"
