@@ -18,6 +18,12 @@ foreach(property COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES LINK_OPTIONS
   get_target_property(value tonalwayfarer ${property})
   set_property(TARGET tonalwayfarer-autopilot PROPERTY ${property} "${value}")
 endforeach()
+# The autopilot starts up all at once: its data is one package, all of res/ with the shaders, preloaded before it
+# runs, instead of the game's two parts.
+get_target_property(TW_AUTOPILOT_LINK tonalwayfarer-autopilot LINK_OPTIONS)
+list(REMOVE_ITEM TW_AUTOPILOT_LINK ${TW_MENU_DATA_OPTIONS})
+set_property(TARGET tonalwayfarer-autopilot PROPERTY LINK_OPTIONS ${TW_AUTOPILOT_LINK}
+             "SHELL:--preload-file ${TW_GAME_DATA}/res@/res" "SHELL:--preload-file ${TW_WEB_SHADER_DIR}@/shader")
 # The libraries' headers stay system headers, as for the game, so that their warnings are not ours.
 get_target_property(TW_AUTOPILOT_INCLUDES tonalwayfarer INCLUDE_DIRECTORIES)
 list(REMOVE_ITEM TW_AUTOPILOT_INCLUDES ${CMAKE_SOURCE_DIR}/src)

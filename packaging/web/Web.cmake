@@ -1,7 +1,8 @@
 # The browser build: the whole of src/ for WebAssembly and WebGL 2, with the platform's shared files and those of
 # src/platform/web (src/platform/desktop holds the desktop's), written as one page into the build folder:
-# index.html with its page.js, tonalwayfarer.js, .wasm and .data (res/ and shader/ preloaded into the page's file
-# system; page.js downloads them). The page's scripts live beside the web platform code, in src/platform/web/page.
+# index.html with its page.js, tonalwayfarer.js, .wasm and .data (the menu's files and the shaders, preloaded) and
+# rooms.data with rooms.js (the rest of res/, fetched while the menu shows); page.js downloads them all. The
+# page's scripts live beside the web platform code, in src/platform/web/page.
 # Configured by scripts/build-web.sh, which says where the wasm libraries and the generated data are:
 #   TW_WEB_PREFIX  the libraries of scripts/web-deps.sh (include/, lib/)
 #   TW_GAME_DATA   a desktop build's game folder, whose res/ the assets target made
@@ -80,11 +81,25 @@ target_link_options(tonalwayfarer PRIVATE -fexceptions -sUSE_GLFW=3 -sMIN_WEBGL_
                     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${TW_LIBRARY_FUNCTIONS}
                     "SHELL:--pre-js ${TW_PAGE_SCRIPTS}/sdl2-audio-resume.js"
                     "SHELL:--pre-js ${TW_PAGE_SCRIPTS}/player-storage.js"
-                    -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS
-                    "SHELL:--preload-file ${TW_GAME_DATA}/res@/res"
-                    "SHELL:--preload-file ${TW_WEB_SHADER_DIR}@/shader")
-# The data is packed at link time: a changed model, texture, sound or shader relinks the page.
+                    -lidbfs.js -sEXPORTED_RUNTIME_METHODS=FS)
+# The data in two parts, so that the menu shows before the rooms' files have come: the window's, the text's,
+# the menu's and the shaders' in tonalwayfarer.data, preloaded before the game runs; the rest of res/ in
+# rooms.data with its loader rooms.js, which the page runs once the game is running (start-up's steps past the
+# menu wait for it, platform/RoomFiles).
+set(TW_MENU_DATA_OPTIONS "SHELL:--preload-file ${TW_GAME_DATA}/res/SHOWG.ttf@/res/SHOWG.ttf"
+                         "SHELL:--preload-file ${TW_GAME_DATA}/res/BLENDER/GUI@/res/BLENDER/GUI"
+                         "SHELL:--preload-file ${TW_WEB_SHADER_DIR}@/shader")
+target_link_options(tonalwayfarer PRIVATE ${TW_MENU_DATA_OPTIONS})
 file(GLOB_RECURSE TW_GAME_RES CONFIGURE_DEPENDS ${TW_GAME_DATA}/res/*)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/rooms.data ${CMAKE_BINARY_DIR}/rooms.js
+                   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py rooms.data
+                           --preload ${TW_GAME_DATA}/res@/res
+                           --exclude "*/res/SHOWG.ttf" "*/res/BLENDER/GUI" "*/res/BLENDER/GUI/*"
+                           --js-output=rooms.js
+                   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+                   DEPENDS ${TW_GAME_RES})
+add_custom_target(rooms_data ALL DEPENDS ${CMAKE_BINARY_DIR}/rooms.data ${CMAKE_BINARY_DIR}/rooms.js)
+# The menu's part of the data is packed at link time: a changed model, texture, sound or shader relinks the page.
 set_target_properties(tonalwayfarer PROPERTIES LINK_DEPENDS
                       "${TW_SHADER_COPIES};${TW_GAME_RES};${TW_PAGE_SCRIPTS}/sdl2-audio-resume.js;${TW_PAGE_SCRIPTS}/player-storage.js")
 

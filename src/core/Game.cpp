@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
+#include <string>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "audio/Audio.h"
@@ -47,6 +49,8 @@ constexpr float NoteBurstSeconds = 0.2f;
 /// title draw.
 constexpr float PausedLineY = 0.87f;
 constexpr float PausedLineScale = 1.6f;
+/// The start menu's loading line: near the bottom, under the card's own words.
+constexpr float LoadingLineY = -0.93f;
 /// No line of text is drawn smaller than this many of the page's layout pixels (a phone's CSS pixels).
 constexpr float MinLineLayoutPixels = 12.0f;
 
@@ -146,7 +150,8 @@ bool Game::runPhase() {
             return true;
         }
         playFrame();
-        return true;
+        // What start-up still loads (the classical hall's files, after an early start) comes between frames.
+        return runStartUpStep() < 0;
     case Phase::Over:
         break;
     }
@@ -172,7 +177,20 @@ void Game::followDrawableSize() {
 }
 
 bool Game::menuIteration() {
-    const StartMenu::Outcome outcome = menu->pass(display->window, *camera);
+    // One more step behind the menu, before the menu shows how far start-up has come.
+    if (runStartUpStep() >= 0) return false;
+    StartMenu::Outcome outcome = StartMenu::Start;
+    if (!startRequested || !readyToPlay()) {
+        closeOnQuitSignal(&display->window);
+        if (display->window.shouldClose()) {
+            outcome = StartMenu::Close;
+        } else {
+            menu->draw(*camera);
+            drawLoadingLine();
+            outcome = menu->show(display->window, readyToPlay());
+            if (menu->startAsked && !readyToPlay()) startRequested = true;
+        }
+    }
     if (outcome == StartMenu::Waiting) return true;
     delete menu;
     menu = nullptr;
@@ -206,6 +224,27 @@ bool Game::beginPlay() {
     trial.playBegins();
     pageTesting = PageSeam::testing();
     return true;
+}
+
+void Game::drawLoadingLine() {
+    if (readyToPlay()) return;
+    const std::string step = StartUpSteps[startUpStep].what;
+    const int percent = static_cast<int>(100.0f * loadingShare());
+    const std::string line =
+        (startRequested ? std::string("Starting as soon as the stage is ready")
+                        : "Loading: " + std::string(1, static_cast<char>(std::tolower(step[0]))) + step.substr(1)) +
+        "  " + std::to_string(percent) + " %";
+    // Over the card, blended like the frame's lines; the menu's card itself is drawn without blending.
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean blend = glIsEnabled(GL_BLEND);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    text.bind();
+    text.colour(1.0f, 1.0f, 1.0f);
+    text.drawCentred(line, LoadingLineY, 1.0f);
+    if (!blend) glDisable(GL_BLEND);
+    if (depthTest) glEnable(GL_DEPTH_TEST);
 }
 
 void Game::playRoomMusic() {

@@ -55,14 +55,26 @@ public:
     /// Releases whatever start-up made and shutDown has not released yet, the window last.
     ~Game();
 
-    /// The whole start-up at once, up to the start menu, whose passes the loop then runs (tests, the autopilot,
-    /// the benchmark). Returns -1 to go on, otherwise the status main is to return with.
+    /// The whole start-up at once, every step up to the menu and every one behind it, the classical hall's files
+    /// included; the loop then runs the menu's passes (tests, the autopilot, the benchmark). Returns -1 to go on,
+    /// otherwise the status main is to return with.
     int startUp(int argc, char** argv);
-    /// Reads the command line and leaves the rest of start-up to the Loading phase, whose iterations run one
-    /// step each. Returns like startUp; on a failure the phase is Over with `exitStatus` set.
+    /// Reads the command line and leaves the rest of start-up to the loop: the Loading phase's iterations run a
+    /// step each up to the menu, and the menu's (then play's) iterations one each of the rest. Returns like
+    /// startUp; on a failure the phase is Over with `exitStatus` set.
     int beginStartUp(int argc, char** argv);
-    /// The next start-up step; the last one leaves the phase at Menu. Returns like startUp.
+    /// The next start-up step, or a share of it (one file of a room); the step that readies the menu leaves the
+    /// phase at Menu. Returns like startUp.
     int runStartUpStep();
+    /// Start-up has built all that the rock room's play needs: Enter at the menu starts the game at once.
+    bool readyToPlay() const;
+    /// Every start-up step has run, the classical hall's files loaded too.
+    bool loadingDone() const;
+    /// How far start-up has come towards the rock room's play, 0 to 1, from the menu on.
+    float loadingShare() const;
+    /// The step that runs next in a player's words, with the file a room's loading step loads next; empty once
+    /// start-up is over (the benchmark's list of steps).
+    std::string nextStartUpStep() const;
     /// One iteration of the main loop; false once the loop is over (`exitStatus` then says how it ended).
     bool iterate();
     /// `iterate` of the Game that `game` points at, for the platform's loop driver: -1 to go on; once the loop
@@ -167,18 +179,27 @@ private:
     };
     static const StartUpStep StartUpSteps[];
     static const int StartUpStepCount;
+    /// The place of the step that `run` runs in the table.
+    static int stepOf(int (Game::*run)());
+    static const int MenuSteps;
+    static const int PlaySteps;
     // The steps, in start-up's fixed order.
     int openWindow();
     int startSound();
     int loadLightingShader();
     int buildIntroRoom();
     int constructRockRoom();
+    int loadRockRoom();
     int buildRockRoom();
     int constructClassicRoom();
+    int loadClassicRoom();
     int prepareShadows();
     int loadOverlay();
+    int loadScreens();
     int readRecords();
     int prepareMenu();
+    int finishMenu();
+    int awaitRoomFiles();
     /// The physics world and its pipeline, empty; released in the reverse order by releaseWorld.
     void createWorld();
     void releaseWorld();
@@ -206,8 +227,11 @@ private:
     /// Follows the drawable's size when it is not the one drawn last (a browser's canvas follows its page): the
     /// viewport, the camera's aspect, the overlay's scale. A desktop window keeps its size; nothing changes there.
     void followDrawableSize();
-    /// The menu's pass of the loop; on Enter the rest of start-up.
+    /// The menu's pass of the loop, after one more step of the start-up behind it; on Enter (or once the rock
+    /// room is ready after an Enter during loading) play begins.
     bool menuIteration();
+    /// Under the menu while start-up goes on: how far it has come, or that the game starts once the stage is.
+    void drawLoadingLine();
     /// What start-up still owes once the menu confirmed the start: the shadow target, the music, blending.
     bool beginPlay();
 
@@ -299,6 +323,8 @@ private:
     ParticleSystem* particles = nullptr;  ///< owned
     StartMenu* menu = nullptr;            ///< owned while the menu shows
     int startUpStep = 0;  ///< the next start-up step to run
+    /// Enter (a tap, the pad's Start) came while the rock room was still loading: play begins once it is ready.
+    bool startRequested = false;
     /// The window's size as opened: what the overlay and the text were laid out for.
     int openedWidth = 0;
     int openedHeight = 0;

@@ -1,6 +1,6 @@
-// Start-up: the command line, then the steps from the window to the start menu in their fixed order, which the
-// main loop runs one per iteration (Game::startUp runs them all at once). They are Game's own, kept apart from
-// the frame.
+// Start-up: the command line, then the steps from the window to the start menu and on behind it in their fixed
+// order, which the main loop runs one per iteration (a room's loading step one file per iteration; Game::startUp
+// runs them all at once). They are Game's own, kept apart from the frame.
 #include "core/Game.h"
 
 #include "platform/GL.h"
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "audio/Audio.h"
@@ -16,7 +17,9 @@
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "levels/Simpleroom.h"
+#include "platform/Clock.h"
 #include "platform/Mouse.h"
+#include "platform/RoomFiles.h"
 #include "platform/StartUpProgress.h"
 #include "render/ParticleSystem.h"
 #include "render/Shader.h"
@@ -72,25 +75,51 @@ bool windowSettingsUsable() {
     return true;
 }
 
+// The window, the text and the menu's own art come first: from there on the menu shows, and every step below runs
+// behind it, one per loop iteration, in the order the bodies are to enter the physics world.
 const Game::StartUpStep Game::StartUpSteps[] = {
     {"Opening the window", &Game::openWindow},
+    // Read before the menu shows, as ever: the menu's time on screen is the moment a damaged file has been set
+    // aside with its line, whatever the loading behind it.
+    {"Reading your best times", &Game::readRecords},
+    {"Preparing the start menu", &Game::prepareMenu},
+    {"Finishing the start menu", &Game::finishMenu},
+    {"Fetching the rooms' files", &Game::awaitRoomFiles},
     {"Starting the sound", &Game::startSound},
     {"Loading the lighting", &Game::loadLightingShader},
     {"Building the intro room", &Game::buildIntroRoom},
     {"Bringing in the rock band", &Game::constructRockRoom},
+    {"Unpacking the rock stage", &Game::loadRockRoom},
     {"Building the rock stage", &Game::buildRockRoom},
     {"Tuning the classical hall", &Game::constructClassicRoom},
     {"Casting the shadows", &Game::prepareShadows},
     {"Loading the overlay", &Game::loadOverlay},
-    {"Reading your best times", &Game::readRecords},
-    {"Preparing the start menu", &Game::prepareMenu},
+    {"Loading the help screen", &Game::loadScreens},
+    // Play may begin from here on; the classical hall's files go on loading between its frames.
+    {"Unpacking the classical hall", &Game::loadClassicRoom},
 };
 
 const int Game::StartUpStepCount = static_cast<int>(sizeof StartUpSteps / sizeof StartUpSteps[0]);
 
+namespace {
+/// A step that has more to do in the next iteration.
+constexpr int StepAgain = -2;
+}  // namespace
+
+int Game::stepOf(int (Game::*run)()) {
+    int step = 0;
+    while (step < StartUpStepCount && StartUpSteps[step].run != run) ++step;
+    return step;
+}
+
+// The steps up to the menu (the first one behind it is the menu's other card), and those up to the rock room's
+// play (the first one after them is the classical hall's loading).
+const int Game::MenuSteps = Game::stepOf(&Game::finishMenu);
+const int Game::PlaySteps = Game::stepOf(&Game::loadClassicRoom);
+
 int Game::startUp(int argc, char** argv) {
     int status = beginStartUp(argc, argv);
-    while (status < 0 && phase == Phase::Loading) status = runStartUpStep();
+    while (status < 0 && phase != Phase::Over && !loadingDone()) status = runStartUpStep();
     return status;
 }
 
@@ -104,23 +133,55 @@ int Game::beginStartUp(int argc, char** argv) {
         return exitStatus;
     }
     phase = Phase::Loading;
-    StartUpProgress::report(0, StartUpStepCount, StartUpSteps[0].what);
+    StartUpProgress::report(0, MenuSteps, StartUpSteps[0].what);
     return -1;
 }
 
 int Game::runStartUpStep() {
-    if (phase != Phase::Loading || startUpStep >= StartUpStepCount) return -1;
+    if (phase == Phase::Over || loadingDone()) return -1;
+    const bool behindMenu = startUpStep >= MenuSteps;
+    const std::string what = behindMenu ? nextStartUpStep() : std::string();
+    const double began = Clock::now();
     const int status = (this->*StartUpSteps[startUpStep].run)();
+    if (behindMenu) StartUpProgress::took(what.c_str(), Clock::now() - began);
     if (status >= 0) {
         phase = Phase::Over;
         exitStatus = status;
         return status;
     }
+    if (status == StepAgain) return -1;
     ++startUpStep;
-    const bool done = startUpStep == StartUpStepCount;
-    if (done) phase = Phase::Menu;
-    StartUpProgress::report(startUpStep, StartUpStepCount, done ? nullptr : StartUpSteps[startUpStep].what);
+    if (loadingDone()) StartUpProgress::loaded();
+    if (startUpStep > MenuSteps) return -1;
+    // The page's bar covers the steps up to the menu; the menu's own line shows the rest.
+    const bool menuReady = startUpStep == MenuSteps;
+    if (menuReady) phase = Phase::Menu;
+    StartUpProgress::report(startUpStep, MenuSteps, menuReady ? nullptr : StartUpSteps[startUpStep].what);
     return -1;
+}
+
+bool Game::readyToPlay() const { return startUpStep >= PlaySteps; }
+
+bool Game::loadingDone() const { return startUpStep >= StartUpStepCount; }
+
+float Game::loadingShare() const {
+    if (readyToPlay()) return 1.0f;
+    // Each step an equal share, a room's loading step filled as its files come in.
+    float within = 0.0f;
+    const Room* loading = StartUpSteps[startUpStep].run == &Game::loadRockRoom ? rockRoom : nullptr;
+    if (loading && loading->loadCount() > 0)
+        within = static_cast<float>(loading->loadsDone) / static_cast<float>(loading->loadCount());
+    return (static_cast<float>(startUpStep - MenuSteps) + within) / static_cast<float>(PlaySteps - MenuSteps);
+}
+
+std::string Game::nextStartUpStep() const {
+    if (loadingDone()) return "";
+    std::string step = StartUpSteps[startUpStep].what;
+    const Room* loading = nullptr;
+    if (StartUpSteps[startUpStep].run == &Game::loadRockRoom) loading = rockRoom;
+    if (StartUpSteps[startUpStep].run == &Game::loadClassicRoom) loading = classicRoom;
+    if (loading) step += std::string(": ") + loading->nextLoad();
+    return step;
 }
 
 int Game::openWindow() {
@@ -150,6 +211,8 @@ void Game::createWorld() {
     world->setInternalTickCallback(afterWorldStep, this, false);
 }
 
+int Game::awaitRoomFiles() { return RoomFiles::arrived() ? -1 : StepAgain; }
+
 int Game::startSound() {
     audio::openSystemWithSound(&state.audioSystem, "./res/sounds/collectNote.wav", audio::MODE_DEFAULT,
                                &state.collectSound);
@@ -172,6 +235,8 @@ int Game::constructRockRoom() {
     return -1;
 }
 
+int Game::loadRockRoom() { return rockRoom->loadNext() && !rockRoom->loaded() ? StepAgain : -1; }
+
 int Game::buildRockRoom() {
     rockRoom->buildLevel(lightingShader);
     state.activeObjects = rockRoom->getObjects();
@@ -183,6 +248,8 @@ int Game::constructClassicRoom() {
     currentRoom = rockRoom;
     return -1;
 }
+
+int Game::loadClassicRoom() { return classicRoom->loadNext() && !classicRoom->loaded() ? StepAgain : -1; }
 
 int Game::prepareShadows() {
     depthShader = new Shader("./shader/DepthRTT");
@@ -197,8 +264,13 @@ int Game::prepareShadows() {
 
 int Game::loadOverlay() {
     information = new GameInformation();
-    information->loadResources();
+    information->loadCards();
     state.collectedNotes = 0;
+    return -1;
+}
+
+int Game::loadScreens() {
+    information->loadScreens();
     particles = new ParticleSystem();
     particles->initBuffers();
     return -1;
@@ -212,6 +284,11 @@ int Game::readRecords() {
 
 int Game::prepareMenu() {
     menu = new StartMenu();
+    return -1;
+}
+
+int Game::finishMenu() {
+    menu->loadOtherCard();
     return -1;
 }
 

@@ -72,42 +72,47 @@ const NotePlacement ClassicNotes[] = {
 const glm::vec3 GoalItemPosition{-9.0f, 2.0f, -7.0f};
 const glm::vec3 CelloPosition{0.0f, 0.0f, 0.0f};
 const glm::vec3 CinemaPosition{60.0f, 8.0f, -2.0f};
+/// The orchestra's frames come in shares of this many, each a few milliseconds of decoding on the desktop.
+constexpr int CinemaFramesPerLoad = 16;
 
 }  // namespace
 
 Classicroom::Classicroom(btDiscreteDynamicsWorld* world) : Room(world) {
     openAudio("./res/sounds/classic-room.wav");
+    if (!world) return;
+    queuePlayerLoads();
+    queueNoteMeshes();
+    queueMesh(&celloMesh[Cello], "./res/BLENDER/Classic_Map/cello.dae");
+    queueMesh(&celloMesh[CelloGriff], "./res/BLENDER/Classic_Map/cellogriff.dae");
+    queueMesh(&celloMesh[CelloFront], "./res/BLENDER/Classic_Map/cellofront.dae");
+    queueMesh(&celloMesh[CelloMiddle], "./res/BLENDER/Classic_Map/cellomiddle.dae");
+    queueMesh(&celloMesh[CelloBack], "./res/BLENDER/Classic_Map/celloback.dae");
+    queueMesh(&celloMesh[CelloSpace], "./res/BLENDER/Classic_Map/cellospace.dae");
+    queueMesh(&skyMesh, "./res/BLENDER/Skybox/skyshpere.dae");
+    queueMesh(&specialItemMesh, "./res/BLENDER/Classic_Map/specialItem.dae");
+    queueMesh(&surfaceMesh[0], "./res/BLENDER/Classic_Map/surfaces/surface1.dae");
+    queueMesh(&surfaceMesh[1], "./res/BLENDER/Classic_Map/surfaces/surface2.dae");
+    queueMesh(&surfaceMesh[2], "./res/BLENDER/Classic_Map/surfaces/surface3.dae");
+    queueMesh(&cinemaMesh, "./res/BLENDER/AnimatedTexture/cinemaplaneClassic.dae");
+    queueShader(&textureShader, "./shader/textureShader");
+    // A program of its own for the tiles, although the droid's has the same source: each owner deletes its own.
+    queueShader(&tileShader, "./shader/normalmapping");
+    queueShader(&transparentShader, "./shader/transparentShading");
+    queueFrames(&cinemaSequence, "./res/BLENDER/AnimatedTexture/ClassicConcert/classic_concert", cinemaFrameCount,
+                CinemaFramesPerLoad);
+    queueTexture(&woodTexture, "./res/BLENDER/NormalMapping/wood_surface.jpg");
+    queueTexture(&trompeteNormal, "./res/BLENDER/NormalMapping/trompete.png");
+    queueTexture(&guitarNormal, "./res/BLENDER/NormalMapping/guitar_normal.png");
+    queueTexture(&tonalwayfarerNormal, "./res/BLENDER/NormalMapping/tonalwayfarer_normal.png");
+    queueTexture(&noteTexture, "./res/BLENDER/Noten/noteTexture.png");
+    queueTexture(&celloTexture, "./res/BLENDER/Classic_Map/cello.jpg");
+    queueTexture(&skyTexture, "./res/BLENDER/Skybox/concerthall.jpg");
 }
 
 void Classicroom::buildLevel(Shader* lighting) {
+    // Whatever was not loaded ahead (behind the menu, or between frames of the rock room) is loaded now.
+    loadRest();
     createPlayers(lighting);
-
-    loadNoteMeshes();
-    celloMesh[Cello] = new Mesh("./res/BLENDER/Classic_Map/cello.dae");
-    celloMesh[CelloGriff] = new Mesh("./res/BLENDER/Classic_Map/cellogriff.dae");
-    celloMesh[CelloFront] = new Mesh("./res/BLENDER/Classic_Map/cellofront.dae");
-    celloMesh[CelloMiddle] = new Mesh("./res/BLENDER/Classic_Map/cellomiddle.dae");
-    celloMesh[CelloBack] = new Mesh("./res/BLENDER/Classic_Map/celloback.dae");
-    celloMesh[CelloSpace] = new Mesh("./res/BLENDER/Classic_Map/cellospace.dae");
-    skyMesh = new Mesh("./res/BLENDER/Skybox/skyshpere.dae");
-    specialItemMesh = new Mesh("./res/BLENDER/Classic_Map/specialItem.dae");
-    surfaceMesh[0] = new Mesh("./res/BLENDER/Classic_Map/surfaces/surface1.dae");
-    surfaceMesh[1] = new Mesh("./res/BLENDER/Classic_Map/surfaces/surface2.dae");
-    surfaceMesh[2] = new Mesh("./res/BLENDER/Classic_Map/surfaces/surface3.dae");
-    cinemaMesh = new Mesh("./res/BLENDER/AnimatedTexture/cinemaplaneClassic.dae");
-    textureShader = new Shader("./shader/textureShader");
-    // A program of its own for the tiles, although the droid's has the same source: each owner deletes its own.
-    tileShader = new Shader("./shader/normalmapping");
-    transparentShader = new Shader("./shader/transparentShading");
-    cinemaSequence = new Texture("./res/BLENDER/AnimatedTexture/ClassicConcert/classic_concert", true,
-                                 cinemaFrameCount);
-    woodTexture = new Texture("./res/BLENDER/NormalMapping/wood_surface.jpg", false, 0);
-    trompeteNormal = new Texture("./res/BLENDER/NormalMapping/trompete.png", false, 0);
-    guitarNormal = new Texture("./res/BLENDER/NormalMapping/guitar_normal.png", false, 0);
-    tonalwayfarerNormal = new Texture("./res/BLENDER/NormalMapping/tonalwayfarer_normal.png", false, 0);
-    noteTexture = new Texture("./res/BLENDER/Noten/noteTexture.png", false, 0);
-    celloTexture = new Texture("./res/BLENDER/Classic_Map/cello.jpg", false, 0);
-    skyTexture = new Texture("./res/BLENDER/Skybox/concerthall.jpg", false, 0);
 
     goalItem = new Plectrum(specialItemMesh, lighting, celloTexture, dynamicsWorld, GoalItemPosition, 1.0f);
     specialItem = goalItem;

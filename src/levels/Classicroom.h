@@ -1,6 +1,7 @@
 #pragma once
 // The second stage: a giant cello, fourteen tiles (five translucent), an orchestra screen, ten good and
-// eleven bad notes and the goal item. Constructed at start, built only at the switch from the rock room.
+// eleven bad notes and the goal item. Constructed at start, its files loaded ahead (behind the menu, or between
+// frames of the rock room), its objects built only at the switch from the rock room.
 // Owns every mesh, shader, texture and object it creates, the notes, players and sky sphere included.
 #include <vector>
 

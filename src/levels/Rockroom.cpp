@@ -42,27 +42,31 @@ const NotePlacement RockNotes[] = {
 const glm::vec3 CinemaPosition{0.0f, 15.0f, 0.0f};
 const glm::vec3 PlectrumPosition{40.0f, 2.0f, -6.0f};
 const glm::vec3 GuitarPosition{0.0f, 0.0f, 0.0f};
+/// The cinema's frames come in shares of this many, each a few milliseconds of decoding on the desktop.
+constexpr int CinemaFramesPerLoad = 16;
 
 }  // namespace
 
 Rockroom::Rockroom(btDiscreteDynamicsWorld* world) : Room(world) {
     openAudio("./res/sounds/rock-room.mp3");
+    if (!world) return;
+    queuePlayerLoads();
+    queueNoteMeshes();
+    queueMesh(&plectrumMesh, "./res/BLENDER/Plectrum/plectrum.dae");
+    queueMesh(&guitarMesh, "./res/BLENDER/Guitar/guitar.dae");
+    queueMesh(&cinemaMesh, "./res/BLENDER/AnimatedTexture/cinemaplane.dae");
+    queueMesh(&skyMesh, "./res/BLENDER/Skybox/skyshpere.dae");
+    queueShader(&textureShader, "./shader/textureShader");
+    queueFrames(&cinemaSequence, "./res/BLENDER/AnimatedTexture/Queen/queen", cinemaFrameCount, CinemaFramesPerLoad);
+    queueTexture(&plectrumTexture, "./res/BLENDER/Plectrum/ledzeppelinPlectrumUV.jpg");
+    queueTexture(&noteTexture, "./res/BLENDER/Noten/noteTexture.png");
+    queueTexture(&guitarTexture, "./res/BLENDER/Guitar/guitartexture.jpg");
+    queueTexture(&skyTexture, "./res/BLENDER/Skybox/rockconcert.jpg");
 }
 
 void Rockroom::buildLevel(Shader* lighting) {
+    loadRest();
     createPlayers(lighting);
-
-    loadNoteMeshes();
-    plectrumMesh = new Mesh("./res/BLENDER/Plectrum/plectrum.dae");
-    guitarMesh = new Mesh("./res/BLENDER/Guitar/guitar.dae");
-    cinemaMesh = new Mesh("./res/BLENDER/AnimatedTexture/cinemaplane.dae");
-    skyMesh = new Mesh("./res/BLENDER/Skybox/skyshpere.dae");
-    textureShader = new Shader("./shader/textureShader");
-    cinemaSequence = new Texture("./res/BLENDER/AnimatedTexture/Queen/queen", true, cinemaFrameCount);
-    plectrumTexture = new Texture("./res/BLENDER/Plectrum/ledzeppelinPlectrumUV.jpg", false, 0);
-    noteTexture = new Texture("./res/BLENDER/Noten/noteTexture.png", false, 0);
-    guitarTexture = new Texture("./res/BLENDER/Guitar/guitartexture.jpg", false, 0);
-    skyTexture = new Texture("./res/BLENDER/Skybox/rockconcert.jpg", false, 0);
 
     cinemaScreen = new AnimatedTexObject(cinemaMesh, lighting, cinemaSequence, dynamicsWorld, CinemaPosition, 1.0f,
                                          cinemaFrameCount);

@@ -26,11 +26,44 @@ void Room::openAudio(const char* musicPath) {
     if (music) music->setGroup(audio::MUSIC);
 }
 
+bool Room::loadNext() {
+    if (loaded()) return false;
+    // Counted first: a load that fails still leaves its usable empty resource, and the queue goes on.
+    loads[loadsDone++].run();
+    return true;
+}
+
+void Room::loadRest() {
+    while (loadNext()) {
+    }
+}
+
+void Room::queueMesh(Mesh** slot, const char* path) {
+    loads.push_back({path, [slot, path] { *slot = new Mesh(path); }});
+}
+
+void Room::queueTexture(Texture** slot, const char* path) {
+    loads.push_back({path, [slot, path] { *slot = new Texture(path, false, 0); }});
+}
+
+void Room::queueShader(Shader** slot, const char* path) {
+    loads.push_back({path, [slot, path] { *slot = new Shader(path); }});
+}
+
+void Room::queueFrames(Texture** slot, const char* path, int frameCount, int perLoad) {
+    loads.push_back({path, [slot, path, frameCount] { *slot = new Texture(path, true, frameCount, true); }});
+    for (int first = 0; first < frameCount; first += perLoad)
+        loads.push_back({path, [slot, perLoad] { (*slot)->loadFrames(perLoad); }});
+}
+
+void Room::queuePlayerLoads() {
+    queueShader(&droidShader, DroidShaderPath);
+    // The player class tells the droid from the character by this exact path (one middle wheel).
+    queueTexture(&whiteTexture, Player::DroidTexturePath);
+}
+
 void Room::createPlayers(Shader* lighting) {
     player = new Player(playerMesh, lighting, playerTexture, dynamicsWorld, 1.0f);
-    droidShader = new Shader(DroidShaderPath);
-    // The player class tells the droid from the character by this exact path (one middle wheel).
-    whiteTexture = new Texture(Player::DroidTexturePath, false, 0);
     droid = new Player(droidMesh, droidShader, whiteTexture, dynamicsWorld, 1.0f);
     droid->setNormalMap(wheelTexture);
 }
@@ -66,13 +99,13 @@ void Room::releaseRoomContent() {
     }
 }
 
-void Room::loadNoteMeshes() {
-    goodNoteMesh[0] = new Mesh("./res/BLENDER/Noten/goodnote1.dae");
-    goodNoteMesh[1] = new Mesh("./res/BLENDER/Noten/goodnote2.dae");
-    goodNoteMesh[2] = new Mesh("./res/BLENDER/Noten/goodnote3.dae");
-    badNoteMesh[0] = new Mesh("./res/BLENDER/Noten/badnote1.dae");
-    badNoteMesh[1] = new Mesh("./res/BLENDER/Noten/badnote2.dae");
-    badNoteMesh[2] = new Mesh("./res/BLENDER/Noten/badnote3.dae");
+void Room::queueNoteMeshes() {
+    queueMesh(&goodNoteMesh[0], "./res/BLENDER/Noten/goodnote1.dae");
+    queueMesh(&goodNoteMesh[1], "./res/BLENDER/Noten/goodnote2.dae");
+    queueMesh(&goodNoteMesh[2], "./res/BLENDER/Noten/goodnote3.dae");
+    queueMesh(&badNoteMesh[0], "./res/BLENDER/Noten/badnote1.dae");
+    queueMesh(&badNoteMesh[1], "./res/BLENDER/Noten/badnote2.dae");
+    queueMesh(&badNoteMesh[2], "./res/BLENDER/Noten/badnote3.dae");
 }
 
 void Room::placeNotes(const NotePlacement* placements, std::size_t count, Shader* lighting, Texture* noteTexture) {

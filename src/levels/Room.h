@@ -4,6 +4,7 @@
 // Classicroom, Simpleroom) owns all of it and releases it in its destructor; a plain Room copy owns nothing. The
 // frame loop only points at the room being played, so no second owner of a room's content ever exists.
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "audio/Audio.h"
@@ -36,6 +37,17 @@ public:
 
     std::vector<SceneObject*> getObjects() const { return objects; }
 
+    /// Loads the next of the files that buildLevel builds the room's objects from (a mesh, a texture, a program,
+    /// or a share of a cinema's frames), so that a caller can spread them over loop iterations; false, loading
+    /// nothing, once all are in. buildLevel loads whatever is still missing first. Touches no physics world.
+    bool loadNext();
+    bool loaded() const { return loadsDone == loads.size(); }
+    /// What loadNext loads next (a file's path), empty once all are in.
+    const char* nextLoad() const { return loaded() ? "" : loads[loadsDone].what; }
+    /// The loads done and all there are: how far the room's loading has come.
+    std::size_t loadsDone = 0;
+    std::size_t loadCount() const { return loads.size(); }
+
     std::vector<SceneObject*> objects;  ///< not owned (the room owns them through its own members), in drawing order
     btDiscreteDynamicsWorld* dynamicsWorld;  ///< not owned
     SkySphere* skySphere = nullptr;  ///< owned
@@ -60,9 +72,26 @@ public:
     std::vector<Note*> notes;  ///< owned; in objects too
 
 protected:
+    /// One load of loadNext, queued by the room's constructor in the order buildLevel used to load them.
+    struct Load {
+        const char* what;  ///< the file, for a benchmark's list of steps
+        std::function<void()> run;
+    };
+    /// Every load a copy of the room is given still fills the original's members: a copy never loads.
+    std::vector<Load> loads;
+    void queueMesh(Mesh** slot, const char* path);
+    void queueTexture(Texture** slot, const char* path);
+    void queueShader(Shader** slot, const char* path);
+    /// A numbered image sequence, `perLoad` frames a load.
+    void queueFrames(Texture** slot, const char* path, int frameCount, int perLoad);
+    /// Every queued load not done yet, in order.
+    void loadRest();
+
     /// Opens the room's own audio system and loads its looping music (nothing is played here).
     void openAudio(const char* musicPath);
-    /// First steps of every buildLevel: the character, the droid's shader and texture, the droid.
+    /// The droid's shader and white texture, which createPlayers gives the droid.
+    void queuePlayerLoads();
+    /// First steps of every buildLevel: the character, then the droid (its shader and texture loaded ahead).
     void createPlayers(Shader* lighting);
     /// Both vehicles out of their world, the character first (as releaseRoomContent takes them out).
     void playersLeaveWorld();
@@ -72,8 +101,8 @@ protected:
     /// then the music and the audio system. Null members are skipped.
     void releaseRoomContent();
 
-    /// The three good and three bad note shapes, in that order; both stages load them right after the players.
-    void loadNoteMeshes();
+    /// The three good and three bad note shapes, in that order; both stages load them right after the players'.
+    void queueNoteMeshes();
     /// Creates one note per placement, in table order, and lists each in notes and in objects: the table order
     /// is the order the notes enter the world and are drawn in.
     void placeNotes(const NotePlacement* placements, std::size_t count, Shader* lighting, Texture* noteTexture);

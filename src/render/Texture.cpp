@@ -32,16 +32,23 @@ void filtersFromTable() {
 
 }  // namespace
 
-Texture::Texture(const std::string& path, bool sequence, int frameCount) : sequence(sequence), path(path) {
+Texture::Texture(const std::string& path, bool sequence, int frameCount, bool framesLater)
+    : sequence(sequence), path(path) {
     if (!sequence) {
         id = loadImage(path);
         return;
     }
     if (frameCount <= 0) return;
     this->frameCount = frameCount;
-    frames = new GLuint[frameCount];
+    frames = new GLuint[frameCount]();
+    if (!framesLater) loadFrames(frameCount);
+}
+
+bool Texture::loadFrames(int count) {
     // Frames are numbered from 1 with an upper-case extension, as the image sequences are exported.
-    for (int i = 1; i <= frameCount; ++i) frames[i - 1] = loadImage(path + " (" + std::to_string(i) + ").JPG");
+    for (; count > 0 && framesLoaded < frameCount; --count, ++framesLoaded)
+        frames[framesLoaded] = loadImage(path + " (" + std::to_string(framesLoaded + 1) + ").JPG");
+    return framesLoaded == frameCount;
 }
 
 Texture::~Texture() {
@@ -74,6 +81,10 @@ GLuint Texture::loadImage(const std::string& file) {
     }
     if (!pixels) std::cerr << "Texture loading failed for texture: " << file << std::endl;
 
+    // The texture bound before is bound again afterwards: a load between two frames of play leaves the frame's
+    // bindings as they were.
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -90,7 +101,7 @@ GLuint Texture::loadImage(const std::string& file) {
     // A full chain whatever the mipmap mode, so switching modes at run time needs no reload.
     glGenerateMipmap(GL_TEXTURE_2D);
     stbi_image_free(pixels);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return name;
 }
 

@@ -7,16 +7,21 @@
 
 class Texture {
 public:
-    Texture(const std::string& path, bool sequence, int frameCount);
+    /// `framesLater` leaves a sequence's frames to loadFrames (0 until then), so that a long one can come in
+    /// shares, one per loop iteration, instead of all at once here.
+    Texture(const std::string& path, bool sequence, int frameCount, bool framesLater = false);
     virtual ~Texture();
 
     /// Unit 2, bind id, apply the game-wide filters.
     void bindNormalMap() const;
     std::string getPath() const { return path; }
+    /// The next `count` frames of a sequence, in order; true once every frame is in.
+    bool loadFrames(int count);
 
     GLuint id = 0;             ///< single image; 0 for a sequence
     GLuint* frames = nullptr;  ///< owned, and so are the textures named in it; one per frame of a sequence
     int frameCount = 0;        ///< frames allocated (0 for a single image)
+    int framesLoaded = 0;      ///< frames of a sequence loaded so far, from the first
     bool sequence = false;
     /// Every texel of every image has full alpha: drawn at full opacity it hides what lies behind it, so it
     /// needs no blending.

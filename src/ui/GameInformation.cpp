@@ -44,6 +44,11 @@ GameInformation::~GameInformation() {
 }
 
 void GameInformation::loadResources() {
+    loadCards();
+    loadScreens();
+}
+
+void GameInformation::loadCards() {
     itemRockMesh = new Mesh(Folder + "itemRock.dae");
     itemClassicMesh = new Mesh(Folder + "itemClassic.dae");
     noteInformationMesh = new Mesh(Folder + "noteinformation.dae");
@@ -52,6 +57,9 @@ void GameInformation::loadResources() {
     rockItemTexture = new Texture(Folder + "ledzeppelinPlectrum.jpg", false, 0);
     classicItemTexture = new Texture(Folder + "cello.jpg", false, 0);
     for (int n = 0; n <= HighestDigit; ++n) digitTextures[n] = new Texture(Folder + std::to_string(n) + ".png", false, 0);
+}
+
+void GameInformation::loadScreens() {
     helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
     helpTouchTexture = new Texture(Folder + "helpTouchTexture.png", false, 0);
     gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);

@@ -16,6 +16,10 @@ public:
     GameInformation& operator=(const GameInformation&) = delete;
 
     void loadResources();
+    /// loadResources in two halves, for a start-up that spreads its loading over loop iterations: the item cards
+    /// and the counter's digits first, then the help and game-won screens, the programs and the silhouettes.
+    void loadCards();
+    void loadScreens();
     /// The counter's own rules, applied before it is drawn: zero from the goal on (the room switch clears the
     /// flag), and zero for anything it cannot show.
     void settleNoteCounter();

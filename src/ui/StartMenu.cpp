@@ -16,10 +16,18 @@ void (*StartMenu::drawn)() = nullptr;
 
 StartMenu::StartMenu() {
     mesh = new Mesh("./res/BLENDER/GUI/gui.dae");
-    texture = new Texture("./res/BLENDER/GUI/backgroundMenu.png", false, 0);
-    touchTexture = new Texture("./res/BLENDER/GUI/backgroundMenuTouch.png", false, 0);
+    // The card the player's input asks for now; the other one follows in loadOtherCard.
+    if (FrameInput::current().touchPresent())
+        touchTexture = new Texture(TouchCardPath, false, 0);
+    else
+        texture = new Texture(CardPath, false, 0);
     fillTexture = new Texture("./res/BLENDER/GUI/backgroundMenuFill.png", false, 0);
     shader = new Shader("./shader/textureShader");
+}
+
+void StartMenu::loadOtherCard() {
+    if (!texture) texture = new Texture(CardPath, false, 0);
+    if (!touchTexture) touchTexture = new Texture(TouchCardPath, false, 0);
 }
 
 StartMenu::~StartMenu() {
@@ -33,7 +41,11 @@ StartMenu::~StartMenu() {
 StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
     closeOnQuitSignal(&window);
     if (window.shouldClose()) return Close;
+    draw(camera);
+    return show(window);
+}
 
+void StartMenu::draw(Camera& camera) {
     glClearColor(0.47f, 0.47f, 0.47f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (glGetError() != GL_NO_ERROR) std::cout << "Error occured trying to Clear Buffers (glClear)" << std::endl;
@@ -53,15 +65,18 @@ StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
         }
     }
     // A touch screen asks for a tap instead of Enter.
-    const bool touch = FrameInput::current().touchPresent() && touchTexture->id != 0;
-    shader->useWith(touch ? touchTexture->id : texture->id);
+    const bool touch = FrameInput::current().touchPresent() && touchTexture && touchTexture->id != 0;
+    shader->useWith(touch || !texture ? touchTexture->id : texture->id);
     shader->updateOverlay(transform, camera, 1.0f);
     mesh->draw();
     camera.leaveOverlay(positionBefore);
-    if (drawn) drawn();
+}
 
+StartMenu::Outcome StartMenu::show(Window& window, bool canStart) {
+    if (drawn) drawn();
     const FrameInput& input = FrameInput::current();
-    if (input.held(Action::Confirm) || input.tapped()) return Start;
+    startAsked = input.held(Action::Confirm) || input.tapped();
+    if (startAsked && canStart) return Start;
     window.swapBuffers();
     window.pollEvents();
     closeOnQuitSignal(&window);

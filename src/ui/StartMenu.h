@@ -11,8 +11,14 @@ class StartMenu {
 public:
     enum Outcome { Waiting, Start, Close };
 
+    static constexpr const char* CardPath = "./res/BLENDER/GUI/backgroundMenu.png";
+    static constexpr const char* TouchCardPath = "./res/BLENDER/GUI/backgroundMenuTouch.png";
+
+    /// Loads the card for the input at hand (the tap card on a touch screen), so that the menu can show sooner.
     StartMenu();
     ~StartMenu();
+    /// The card that the constructor left out; until then the one loaded shows whatever the input.
+    void loadOtherCard();
     StartMenu(const StartMenu&) = delete;
     StartMenu& operator=(const StartMenu&) = delete;
 
@@ -20,14 +26,20 @@ public:
     /// is held (Start: tested before the swap, so that the pass that sees Enter is never shown and play begins
     /// at once). A quit signal closes the window like its close button.
     Outcome pass(Window& window, Camera& camera);
+    /// The pass in two halves, so that a caller can draw over the card in between: draw, then show. `canStart`
+    /// false (the game still loading) shows the picture even with Enter held, and says so in `startAsked`.
+    void draw(Camera& camera);
+    Outcome show(Window& window, bool canStart = true);
+    /// The last show saw Enter (or a tap) that it could not act on yet.
+    bool startAsked = false;
 
     /// Called, when set, once each pass has drawn the menu and before it is shown: a tool that takes the menu's
     /// picture reads it there. Null in play.
     static void (*drawn)();
 
     Mesh* mesh = nullptr;        ///< owned
-    Texture* texture = nullptr;  ///< owned
-    Texture* touchTexture = nullptr;  ///< owned: the same card asking for a tap
+    Texture* texture = nullptr;  ///< owned; null until loadOtherCard on a touch screen
+    Texture* touchTexture = nullptr;  ///< owned: the same card asking for a tap; null until loadOtherCard elsewhere
     Texture* fillTexture = nullptr;   ///< owned: the card's edge colours, stretched over the rest of the screen
     Shader* shader = nullptr;    ///< owned
 };

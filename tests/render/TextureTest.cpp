@@ -155,6 +155,39 @@ TEST_F(TextureTest, SequenceLoadsFramesOneToNWithUpperCaseExtension) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), failureLines(base + " (4).JPG", "No such file or directory"));
 }
 
+// A long sequence comes in shares, one per loop iteration: frame by frame in order, none twice, the last share
+// cut at the end; and a load between two frames leaves the texture the frame had bound where it was.
+TEST_F(TextureTest, SequenceLoadedInSharesMatchesTheWholeAndKeepsTheBinding) {
+    const std::string base = testsupport::scratchDir() + "/shares";
+    const int greys[5] = {20, 70, 120, 170, 220};
+    for (int i = 0; i < 5; ++i) writeFrame(base + " (" + std::to_string(i + 1) + ").JPG", greys[i]);
+    Texture bound(base + " (1).JPG", false, 0);
+    glBindTexture(GL_TEXTURE_2D, bound.id);
+
+    Texture sequence(base, true, 5, true);
+    ASSERT_EQ(sequence.frameCount, 5);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(sequence.frames[i], 0u) << "frame " << i + 1 << " loaded before its share";
+    const struct {
+        int share;
+        bool complete;
+        int loaded;
+    } shares[] = {{2, false, 2}, {2, false, 4}, {2, true, 5}, {2, true, 5}};
+    for (const auto& step : shares) {
+        EXPECT_EQ(sequence.loadFrames(step.share), step.complete);
+        EXPECT_EQ(sequence.framesLoaded, step.loaded);
+    }
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        expectGrey(sequence.frames[i], greys[i]);
+    }
+    glBindTexture(GL_TEXTURE_2D, bound.id);
+    Texture later(base + " (2).JPG", false, 0);
+    GLint after = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &after);
+    EXPECT_EQ(static_cast<GLuint>(after), bound.id) << "a load changed the frame's bound texture";
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 TEST_F(TextureTest, MissingFrameIsReportedAndTheOthersLoad) {
     const std::string base = testsupport::scratchDir() + "/screen";
     writeFrame(base + " (1).JPG", 30);

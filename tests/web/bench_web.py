@@ -39,7 +39,7 @@ ROOMS = (("rock", "rock room"), ("classic", "classical room"))
 # Targets the figures are printed against.
 RATIO_LIMIT, RATIO_WANTED = 3.0, 2.0
 TRANSFER_LIMIT = 20 * 1000 * 1000
-MENU_LIMIT_S = 3.0
+MENU_LIMIT_S = 1.2
 WORLD_SPEED_WANTED = 0.95
 # The longest loop iteration after the menu has shown, in the page and natively (ms).
 ITERATION_LIMIT_MS, NATIVE_ITERATION_LIMIT_MS = 200.0, 50.0
@@ -47,6 +47,8 @@ ITERATION_LIMIT_MS, NATIVE_ITERATION_LIMIT_MS = 200.0, 50.0
 ITERATION_RUN_FRAMES = 800
 # Bounds of the waits: a frame may take a second or more on a busy machine under SwiftShader.
 LOAD_LIMIT_S = 300
+# The longest start-up step behind the menu, as the game measured it in the page.
+STEP_LIMIT_MS = 200
 SECONDS_PER_FRAME_LIMIT = 3.0
 MEMORY_SAMPLE_EVERY_S = 5.0
 # Performance.memory is rounded and rarely updated without it.
@@ -137,7 +139,13 @@ def open_menu(page_dir):
         # Resource timings count from the navigation's start too.
         arrived = page.script("return Math.max(0, ...performance.getEntriesByType('resource')"
                               ".map(function (e) { return e.responseEnd; }));")
-        return (shown - navigation_start) / 1000.0, arrived / 1000.0, dict(page.sent)
+        # The steps behind the menu, each with the time the game measured for it, once all have run.
+        if not page.wait_for(lambda: page.saw("everything loaded"), LOAD_LIMIT_S, "the end of loading"):
+            raise RuntimeError("the game's page never finished loading:\n" + "\n".join(page.lines[-20:]))
+        loaded = next(e["timestamp"] for e in page.entries if "everything loaded" in e.get("message", ""))
+        steps = page.page("timings")["behindMenu"]
+        return ((shown - navigation_start) / 1000.0, arrived / 1000.0, dict(page.sent),
+                (loaded - navigation_start) / 1000.0, steps)
 
 
 def transfer(page_dir, sent):
@@ -193,12 +201,14 @@ def ratio(a, b):
 def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
     switch_at = frames // 2
     load_start = os.getloadavg()
-    menus, arrivals = [], []
+    menus, arrivals, loads, step_runs = [], [], [], []
     sent = None
     for _ in range(menu_runs):
-        seconds_to_menu, seconds_to_files, files = open_menu(page_dir)
+        seconds_to_menu, seconds_to_files, files, seconds_to_loaded, steps = open_menu(page_dir)
         menus.append(round(seconds_to_menu, 3))
         arrivals.append(round(seconds_to_files, 3))
+        loads.append(round(seconds_to_loaded, 3))
+        step_runs.append(steps)
         sent = sent or files
     files = transfer(page_dir, sent)
 
@@ -237,6 +247,14 @@ def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
     figures["menu_s"] = sorted(menus)[len(menus) // 2]
     figures["menu_runs_s"] = menus
     figures["menu_files_arrived_runs_s"] = arrivals
+    figures["loaded_s"] = sorted(loads)[len(loads) // 2]
+    figures["loaded_runs_s"] = loads
+    # Each step behind the menu, its median time over the runs (every run has the same steps in the same order),
+    # and the longest of them.
+    steps = [[name, round(1000 * sorted(run[i][1] for run in step_runs)[len(step_runs) // 2], 1)]
+             for i, (name, _) in enumerate(step_runs[0])]
+    figures["steps_behind_menu_ms"] = steps
+    figures["longest_step"], figures["longest_step_ms"] = max(steps, key=lambda step: step[1]) if steps else ["", 0]
     figures["world_speed"] = browser_speed["world_speed"]
     figures["fps"] = browser_speed["fps"]
     # The real-clock run's median frame, with the scale the automatic choice settled on.
@@ -267,7 +285,8 @@ def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
         "rock_ratio": figures["rock_ratio"] is not None and figures["rock_ratio"] <= RATIO_LIMIT,
         "classic_ratio": figures["classic_ratio"] is not None and figures["classic_ratio"] <= RATIO_LIMIT,
         "transfer_bytes": figures["transfer_bytes"] <= TRANSFER_LIMIT,
-        "menu_s": figures["menu_s"] < MENU_LIMIT_S,
+        "menu_s": figures["menu_s"] <= MENU_LIMIT_S,
+        "longest_step_ms": figures["longest_step_ms"] <= STEP_LIMIT_MS,
         "world_speed": figures["world_speed"] >= WORLD_SPEED_WANTED,
         "max_iteration_ms": figures["max_iteration_ms"] <= ITERATION_LIMIT_MS,
         "native_max_iteration_ms": figures["native_max_iteration_ms"] <= NATIVE_ITERATION_LIMIT_MS,
@@ -358,10 +377,14 @@ def print_table(f):
                        ("play_again", "play again"), ("play", "the longest frame of play")):
         print("  %-40s %10.1f %10.1f" % (label, f["max_iteration_%s_ms" % key], f["native_max_iteration_%s_ms" % key]))
 
-    print("\nthe page: start menu %.2f s after the navigation's start (median of %s; the last file arrived from "
-          "this machine after %s s)   target < 3 s: %s"
+    print("\nthe page: start menu %.2f s after the navigation's start (median of %s; the files arrived by then from "
+          "this machine after %s s)   target <= %g s: %s"
           % (f["menu_s"], ", ".join("%.2f" % s for s in f["menu_runs_s"]),
-             ", ".join("%.2f" % s for s in f["menu_files_arrived_runs_s"]), verdict(f["targets"]["menu_s"])))
+             ", ".join("%.2f" % s for s in f["menu_files_arrived_runs_s"]), MENU_LIMIT_S,
+             verdict(f["targets"]["menu_s"])))
+    print("everything loaded behind the menu after %.2f s (median of %s); the longest step: %s, %.1f ms   "
+          "target <= %d ms: %s" % (f["loaded_s"], ", ".join("%.2f" % s for s in f["loaded_runs_s"]), f["longest_step"],
+                                   f["longest_step_ms"], STEP_LIMIT_MS, verdict(f["targets"]["longest_step_ms"])))
     print("transfer, gzip -9 as a static host serves it: %.2f MB   target <= 20 MB: %s"
           % (f["transfer_bytes"] / 1e6, verdict(f["targets"]["transfer_bytes"])))
     for name, sizes in f["transfer_files"].items():

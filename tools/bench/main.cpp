@@ -11,6 +11,8 @@
 // without either, frame by frame in turn, and prints what the two add to the frame.
 // --world-speed S plays the route on the real clock for S seconds of wall time instead and measures how many
 // seconds of world time pass per second of wall time (the bad-note pauses, frozen on purpose, left out).
+// --startup starts the game as a player's does, a step per loop iteration behind the menu, and times the steps
+// (with --shots DIR, each menu picture drawn meanwhile is saved there).
 // --data-dir DIR keeps the records of the measured play in DIR; without it, a temporary folder removed at exit.
 #include "platform/GL.h"
 #include <sys/resource.h>
@@ -69,9 +71,17 @@ double millisecondsSince(WallClock::time_point t) {
 /// The menu polls Enter right after drawing its first picture: that is when the menu is on screen.
 bool benchKey(int key) { return autopilotKeys().count(key) > 0; }
 
+/// Where --startup with --shots saves each menu picture it draws; empty for none.
+std::string menuShotDir;
+int menuShots = 0;
+
 /// The first menu drawn: the time to the menu.
 void menuDrawn() {
     if (menuShownSeconds < 0.0) menuShownSeconds = secondsSince(processStart);
+    if (menuShotDir.empty()) return;
+    char name[64];
+    std::snprintf(name, sizeof(name), "/menu%03d.png", menuShots++);
+    saveBackBuffer(menuShotDir + name);
 }
 
 double percentile(std::vector<double> v, double p) {
@@ -342,6 +352,48 @@ void measureGhost(Game& game, const std::string& shotDir) {
     game.runTimesShown = true;
 }
 
+/// One start as a player's game makes it: the steps one per loop iteration, from the window to the menu and on
+/// behind the menu (which each iteration draws) until every step has run, each iteration timed with the step it
+/// ran (wall and CPU time of all the process's threads); writes the time to the menu, the time to the end of
+/// loading and the steps.
+int measureStartUp(Game& game, int argc, char** argv, const std::string& jsonPath) {
+    struct Step {
+        std::string name;
+        double wallMs, cpuMs;
+    };
+    std::vector<Step> steps;
+    Clock::set(0.0);
+    if (game.beginStartUp(argc, argv) >= 0) return 1;
+    while (!game.loadingDone() || menuShownSeconds < 0.0) {
+        const std::string step = game.nextStartUpStep();
+        const WallClock::time_point t = WallClock::now();
+        const double cpu = cpuMilliseconds();
+        if (!game.iterate()) return 1;
+        steps.push_back({step.empty() ? "Showing the start menu" : step, millisecondsSince(t), cpuMilliseconds() - cpu});
+    }
+    const double loadedSeconds = secondsSince(processStart);
+    std::printf("start menu after %.3f s, everything loaded after %.3f s, %zu iterations\n", menuShownSeconds,
+                loadedSeconds, steps.size());
+    FILE* out = jsonPath.empty() ? nullptr : std::fopen(jsonPath.c_str(), "w");
+    if (!jsonPath.empty() && !out) {
+        std::fprintf(stderr, "cannot write %s\n", jsonPath.c_str());
+        return 1;
+    }
+    if (out) std::fprintf(out, "{\n  \"startup_menu_s\": %.3f,\n  \"startup_loaded_s\": %.3f,\n  \"steps\": [",
+                          menuShownSeconds, loadedSeconds);
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        std::printf("  %8.2f ms (cpu %8.2f ms)  %s\n", steps[i].wallMs, steps[i].cpuMs, steps[i].name.c_str());
+        if (out)
+            std::fprintf(out, "%s\n    [\"%s\", %.3f, %.3f]", i ? "," : "", steps[i].name.c_str(), steps[i].wallMs,
+                         steps[i].cpuMs);
+    }
+    if (out) {
+        std::fprintf(out, "\n  ]\n}\n");
+        std::fclose(out);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -358,6 +410,7 @@ int main(int argc, char** argv) {
     bool helpScreen = false;
     bool referencePasses = false;  ///< the passes as the game first drew them, for a before-and-after figure
     bool ghostCost = false;
+    bool startUpOnly = false;  ///< --startup: one start to the end of loading, timed step by step, and no play
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--json" && i + 1 < argc) jsonPath = argv[++i];
@@ -375,13 +428,14 @@ int main(int argc, char** argv) {
         else if (arg == "--help-screen") helpScreen = true;
         else if (arg == "--reference-passes") referencePasses = true;
         else if (arg == "--ghost") ghostCost = true;
+        else if (arg == "--startup") startUpOnly = true;
         else if (arg == "--data-dir" && i + 1 < argc) dataDir = argv[++i];
         else if (arg == "--render-scale" && i + 1 < argc) renderScale = argv[++i];
         else {
             std::fprintf(stderr,
                          "usage: %s [--json FILE] [--frames N] [--switch-at N] [--shots DIR --every K] [--still N] "
                          "[--help-screen] [--reference-passes] [--size W H] [--world-speed SECONDS] [--ghost] "
-                         "[--data-dir DIR] [--render-scale auto|100|75|50]\n",
+                         "[--data-dir DIR] [--render-scale auto|100|75|50] [--startup]\n",
                          argv[0]);
             return 2;
         }
@@ -405,6 +459,13 @@ int main(int argc, char** argv) {
     std::string windowed = "0", refresh = "60", scaleOption = "--render-scale";
     char* gameArgv[] = {argv[0], scaleOption.data(), renderScale.data(), width.data(), height.data(), windowed.data(),
                         refresh.data()};
+    if (startUpOnly) {
+        autopilotKeys().clear();
+        menuShotDir = shotDir;
+        const int status = measureStartUp(game, 7, gameArgv, jsonPath);
+        game.shutDown();
+        return status;
+    }
     if (int status = game.startUp(7, gameArgv); status >= 0) return 1;
     // The ghost is shown and hidden frame by frame below: kept as a setting, each flip would time a disk write.
     game.settings.writing = false;

@@ -12,3 +12,12 @@ void StartUpProgress::report(int done, int total, const char* next) {
     }, done, total, next);
     if (!next) std::printf("Tonalwayfarer: start menu shown\n");
 }
+
+// Module.startUpStepTook(what, seconds) keeps the steps behind the menu in the page's timings.
+void StartUpProgress::took(const char* what, double seconds) {
+    EM_ASM({
+        if (Module['startUpStepTook']) Module['startUpStepTook'](UTF8ToString($0), $1);
+    }, what, seconds);
+}
+
+void StartUpProgress::loaded() { std::printf("Tonalwayfarer: everything loaded\n"); }

@@ -7,7 +7,8 @@
 // download is told with the server's own answer and every byte counts in one bar. Tests read `tonalwayfarerPage`.
 'use strict';
 (function () {
-  var Files = { script: 'tonalwayfarer.js', wasm: 'tonalwayfarer.wasm', data: 'tonalwayfarer.data' };
+  var Files = { script: 'tonalwayfarer.js', wasm: 'tonalwayfarer.wasm', data: 'tonalwayfarer.data',
+                rooms: 'rooms.data', roomsScript: 'rooms.js' };
   // The largest drawing buffer, each side: past full HD a software renderer slows down more than the picture gains.
   var MaxDrawnWidth = 1920, MaxDrawnHeight = 1080;
   // The keys the game reads, by the DOM's names: the browser's own uses of them (reload, find, help, scrolling,
@@ -34,7 +35,7 @@
   /// downloading, starting, playing, and then ended or failed (`failure` then says why).
   var page = window.tonalwayfarerPage = {
     state: 'checking', failure: '', message: '', hint: '', bytes: [0, 0], drawnSize: [0, 0],
-    timings: { downloads: 0, runtime: 0, menu: 0, steps: [] }
+    timings: { downloads: 0, runtime: 0, menu: 0, rooms: 0, steps: [], behindMenu: [] }
   };
   var errorLines = [];
   var currentStep = null;
@@ -411,6 +412,11 @@
     fail('exit', 'The game could not go on: ' + words + ' (status ' + status + ').');
   }
 
+  /// A step behind the menu and its time, as the game measured it.
+  function startUpStepTook(what, stepSeconds) {
+    page.timings.behindMenu.push([what, Math.round(stepSeconds * 1000) / 1000]);
+  }
+
   function startUpProgress(done, total, next) {
     var now = performance.now();
     if (currentStep) page.timings.steps.push([currentStep.what, seconds(now - currentStep.since)]);
@@ -506,7 +512,24 @@
     }
   }
 
-  function run(script, wasm, data) {
+  /// The rooms' loader, run once the game is: it puts rooms.data into the file system at once, from the bytes the
+  /// page downloaded, and the game's steps go on.
+  function addRooms(rooms) {
+    rooms.then(function (files) {
+      page.timings.rooms = seconds(performance.now());
+      var data = files[1];
+      var loader = document.createElement('script');
+      Module.getPreloadedPackage = function (name) { return name.indexOf(Files.rooms) >= 0 ? data : null; };
+      loader.onload = function () { Module.roomsPending = false; };
+      loader.onerror = function () { fail('script', 'The game\'s rooms could not be loaded. Please try again.'); };
+      loader.src = URL.createObjectURL(new Blob([files[0]], { type: 'text/javascript' }));
+      document.body.appendChild(loader);
+    }, function (error) {
+      fail('download', downloadFailure(error));
+    });
+  }
+
+  function run(script, wasm, data, rooms) {
     show('starting', 'Starting the game…');
     progress.removeAttribute('value');
     detail.textContent = '';
@@ -521,10 +544,15 @@
         if (errorLines.length > KeptErrorLines) errorLines.shift();
       },
       onAbort: crash,
-      onRuntimeInitialized: function () { page.timings.runtime = seconds(performance.now()); },
+      onRuntimeInitialized: function () {
+        page.timings.runtime = seconds(performance.now());
+        addRooms(rooms);
+      },
+      roomsPending: true,
       setStatus: function () {},
       fitCanvas: fitCanvas,
       startUpProgress: startUpProgress,
+      startUpStepTook: startUpStepTook,
       gameEnded: gameEnded,
       tonalTouch: touchSeam,
       tonalScreen: tonalScreen,
@@ -543,11 +571,16 @@
     return;
   }
   show('downloading', 'Downloading the game…');
-  Promise.all([download(Files.script).then(function (buffer) { return new TextDecoder().decode(buffer); }),
-               download(Files.wasm), download(Files.data)])
+  function text(buffer) { return new TextDecoder().decode(buffer); }
+  // The rooms' part of the data comes on while the game starts and its menu shows; the game's steps past the menu
+  // wait for it (Module.roomsPending).
+  var rooms = Promise.all([download(Files.roomsScript).then(text), download(Files.rooms)]);
+  // Its failure is told once the game runs (addRooms); until then it is not an unhandled one.
+  rooms.catch(function () {});
+  Promise.all([download(Files.script).then(text), download(Files.wasm), download(Files.data)])
     .then(function (files) {
       page.timings.downloads = seconds(performance.now());
-      run(files[0], files[1], files[2]);
+      run(files[0], files[1], files[2], rooms);
     }, function (error) {
       fail('download', downloadFailure(error));
     });

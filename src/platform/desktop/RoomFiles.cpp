@@ -1,0 +1,3 @@
+#include "platform/RoomFiles.h"
+
+bool RoomFiles::arrived() { return true; }
