@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <set>
+#include <string>
 
 #include "Autopilot.h"
 #include "base/GameState.h"
@@ -19,7 +20,7 @@ double rounded(double v) { return std::round(v * 1000.0) / 1000.0; }
 
 IterationTimes::IterationTimes(Game& game, Autopilot& autopilot) : game(game), autopilot(autopilot) {}
 
-void IterationTimes::add(const char* what, double ms) {
+void IterationTimes::add(const std::string& what, double ms) {
     ++iterations;
     if (ms <= longestMs) return;
     longestMs = ms;
@@ -34,14 +35,15 @@ bool IterationTimes::iterate() {
     }
     if (!playing && game.phase != Game::Phase::Menu && game.phase != Game::Phase::Play) return false;
     const WallClock::time_point start = WallClock::now();
-    const char* what = "play";
+    std::string what = "play";
     double* kept = &playMs;
     if (!playing) {
         // Enter held from the menu's first picture: play begins as soon as the menu lets it.
         autopilotKeys() = {key::Enter};
         Clock::set(0.0);
+        const std::string loading = game.nextStartUpStep();
         game.iterate();
-        what = "menu";
+        what = loading.empty() ? "menu" : "menu, loading behind it: " + loading;
         kept = &menuMs;
         if (game.phase == Game::Phase::Play) {
             playing = true;
@@ -74,6 +76,9 @@ bool IterationTimes::iterate() {
         if (kept == &playMs) playFrame = autopilot.frameNumber;
         if (kept == &menuMs) longestMenuPass = menuPasses;
     }
+    // Before play begins the menu goes on (Enter held during the loading starts the game once the rock room is
+    // ready); after that, until the new run's frames are played.
+    if (!playing) return game.phase == Game::Phase::Menu;
     return game.running() && !complete();
 }
 

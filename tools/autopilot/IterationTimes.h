@@ -29,7 +29,7 @@ private:
     static constexpr int ClassicFrames = 240;  ///< frames of the classical room before the win
     static constexpr int NewRunFrames = 240;   ///< frames of the new run after play again
 
-    void add(const char* what, double ms);
+    void add(const std::string& what, double ms);
 
     Game& game;
     Autopilot& autopilot;
