@@ -63,6 +63,30 @@ void Bindings::bindKey(Action action, int code) {
     table[indexOf(action)].keys = {code};
 }
 
+namespace {
+
+/// In every list but `own` that holds `code`, `code` gives way to `given`.
+void tradePlaces(std::array<Bindings::Sources, ActionCount>& table, std::vector<int> Bindings::Sources::*list,
+                 int own, int code) {
+    const std::vector<int> given = table[own].*list;
+    for (int i = 0; i < ActionCount; ++i) {
+        std::vector<int>& codes = table[i].*list;
+        if (i == own || std::find(codes.begin(), codes.end(), code) == codes.end()) continue;
+        codes.erase(std::remove(codes.begin(), codes.end(), code), codes.end());
+        for (int other : given)
+            if (other != code && std::find(codes.begin(), codes.end(), other) == codes.end()) codes.push_back(other);
+    }
+    table[own].*list = {code};
+}
+
+}  // namespace
+
+void Bindings::swapKey(Action action, int code) { tradePlaces(table, &Sources::keys, indexOf(action), code); }
+
+void Bindings::swapButton(Action action, int button) {
+    tradePlaces(table, &Sources::buttons, indexOf(action), button);
+}
+
 std::string Bindings::write() const {
     nlohmann::json whole = nlohmann::json::object();
     for (int i = 0; i < ActionCount; ++i) {

@@ -43,6 +43,12 @@ public:
     /// `action` is held by `key` alone among the keys from now on; its buttons and stick stay. A key that held
     /// another action leaves that one, so one key never means two things.
     void bindKey(Action action, int key);
+    /// `action` is held by `key` alone among the keys, and every other action that `key` held takes the keys
+    /// `action` had instead: the two trade places, and no action is left without a key it had none for before.
+    void swapKey(Action action, int key);
+    /// The same for the pad's buttons: `action` is held by `button` alone among them, and whatever `button`
+    /// held takes the buttons `action` had.
+    void swapButton(Action action, int button);
 
     /// The whole table as JSON, by action name.
     std::string write() const;

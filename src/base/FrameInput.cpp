@@ -30,18 +30,70 @@ void FrameInput::clear() { *this = FrameInput(); }
 
 void FrameInput::sample() { sample(Bindings::current()); }
 
+int FrameInput::firstKeyPressed() const {
+    for (int code = 0; code < key::Count; ++code)
+        if (keyPressed(code)) return code;
+    return -1;
+}
+
+int FrameInput::firstButtonPressed() const {
+    for (int button = 0; button < pad::ButtonCount; ++button)
+        if (buttonPressed(button)) return button;
+    return -1;
+}
+
+bool FrameInput::leaned(int axis, float towards) const {
+    if (axis < 0 || axis >= pad::AxisCount) return false;
+    const int way = 2 * axis + (towards > 0.0f ? 1 : 0);
+    return leansNow[way] && !leansBefore[way];
+}
+
 void FrameInput::sample(const Bindings& bindings) {
     before = now;
     now.fill(false);
+    keysBefore = keysNow;
+    buttonsBefore = buttonsNow;
+    leansBefore = leansNow;
 
     PadState pad;
     const bool padThere = gamepadReader(&pad);
     TouchState fingers;
     const bool touchThere = touchReader(&fingers);
+    PointerState mouse;
+    const bool mouseThere = pointerReader(&mouse);
+
+    // Each key is asked once a snapshot; the actions read what it said.
+    for (int code = 0; code < key::Count; ++code) keysNow[code] = keyReader(code);
+    buttonsNow.reset();
+    leansNow.reset();
+    if (padThere) {
+        for (int button = 0; button < pad::ButtonCount; ++button) buttonsNow[button] = pad.buttons[button];
+        for (int axis = 0; axis < pad::AxisCount; ++axis) {
+            leansNow[2 * axis] = pad.axes[axis] <= -StickHoldThreshold;
+            leansNow[2 * axis + 1] = pad.axes[axis] >= StickHoldThreshold;
+        }
+    }
+
+    // A tap on the picture is a click where it landed; otherwise the free pointer's button coming down is one.
+    const bool wasDown = pointerDown;
+    pointerDown = mouseThere && mouse.down;
+    pointer = mouseThere;
+    click = pointerDown && !wasDown;
+    if (mouseThere) {
+        pointAt[0] = mouse.x;
+        pointAt[1] = mouse.y;
+    }
+    if (touchThere && fingers.tapped && fingers.tapX >= 0.0f && fingers.tapY >= 0.0f) {
+        pointer = true;
+        click = true;
+        pointAt[0] = fingers.tapX;
+        pointAt[1] = fingers.tapY;
+    }
 
     for (int i = 0; i < ActionCount; ++i) {
         const Bindings::Sources& sources = bindings.of(static_cast<Action>(i));
-        bool held = std::any_of(sources.keys.begin(), sources.keys.end(), [](int code) { return keyReader(code); });
+        bool held = std::any_of(sources.keys.begin(), sources.keys.end(),
+                                [this](int code) { return code >= 0 && code < key::Count && keysNow[code]; });
         if (!held && padThere) {
             held = std::any_of(sources.buttons.begin(), sources.buttons.end(),
                                [&pad](int button) { return pad.buttons[button]; }) ||

@@ -2,8 +2,10 @@
 // One frame's input: every source (keyboard, gamepad, touch) read once, at the top of the loop's iteration, into
 // the player's actions. The game reads only this snapshot, so everything in one frame sees the same input.
 #include <array>
+#include <bitset>
 
 #include "base/Actions.h"
+#include "platform/Keys.h"
 
 class Bindings;
 
@@ -39,6 +41,29 @@ public:
     /// The screen stands upright (a phone held in portrait).
     bool portrait() const { return upright; }
 
+    /// A key (a code of platform/Keys.h) held now and not in the last snapshot, whatever it is bound to: the
+    /// screens that are moved through with fixed keys, and the options screen taking a new binding, read these.
+    bool keyPressed(int code) const { return code >= 0 && code < key::Count && keysNow[code] && !keysBefore[code]; }
+    /// The lowest key code pressed in this snapshot, -1 for none.
+    int firstKeyPressed() const;
+    /// A gamepad button (a code of pad::) held now and not in the last snapshot.
+    bool buttonPressed(int button) const {
+        return button >= 0 && button < pad::ButtonCount && buttonsNow[button] && !buttonsBefore[button];
+    }
+    /// The lowest button code pressed in this snapshot, -1 for none.
+    int firstButtonPressed() const;
+    /// The pad's left stick came to lean `towards` (-1 or 1) along `axis` at least half way in this snapshot.
+    bool leaned(int axis, float towards) const;
+
+    /// The pointer over the picture, 0..1 across and down from its top left corner, when it is free to point
+    /// (a desktop window's captured cursor is not); a finger's tap on the picture counts as a click where it
+    /// landed.
+    bool pointerPresent() const { return pointer; }
+    float pointerX() const { return pointAt[0]; }
+    float pointerY() const { return pointAt[1]; }
+    /// The pointer's button came down, or a finger tapped the picture, in this snapshot, at pointerX, pointerY.
+    bool clicked() const { return click; }
+
     /// The snapshot the game reads.
     static FrameInput& current();
 
@@ -51,4 +76,12 @@ private:
     bool touch = false;
     bool tap = false;
     bool upright = false;
+    std::bitset<key::Count> keysNow, keysBefore;
+    std::bitset<pad::ButtonCount> buttonsNow, buttonsBefore;
+    /// Both ways of each pad axis (2 * axis for -1, 2 * axis + 1 for 1), leaning past the hold threshold.
+    std::bitset<2 * pad::AxisCount> leansNow, leansBefore;
+    bool pointer = false;
+    float pointAt[2] = {0.0f, 0.0f};
+    bool pointerDown = false;
+    bool click = false;
 };

@@ -31,6 +31,7 @@
 #include "scene/Player.h"
 #include "scene/SkySphere.h"
 #include "ui/GameInformation.h"
+#include "ui/OptionsScreen.h"
 #include "ui/StartMenu.h"
 #include "view/Camera.h"
 #include "view/Display.h"
@@ -162,8 +163,15 @@ void Game::followDrawableSize() {
 }
 
 bool Game::menuIteration() {
+    if (options && !display->window.shouldClose()) return optionsIteration();
     const StartMenu::Outcome outcome = menu->pass(display->window, *camera);
+    if (outcome == StartMenu::Options) {
+        openOptions();
+        return true;
+    }
     if (outcome == StartMenu::Waiting) return true;
+    delete options;
+    options = nullptr;
     delete menu;
     menu = nullptr;
     startConfirmed = outcome == StartMenu::Start;
@@ -182,6 +190,8 @@ bool Game::beginPlay() {
     // Neither a Start still held from the menu nor a focus lost before play pauses the run.
     pauseKeyHeld = FrameInput::current().held(Action::Pause);
     display->window.takeFocusLoss();
+    // The menu's free pointer is captured again for play.
+    Mouse::freePointer(false);
     if (!shadowMap.create()) {
         // The frame loop cannot draw without its shadow target: a game that cannot be played ends as a failure.
         std::fprintf(stderr, "Tonalwayfarer: the shadow target could not be created; the game cannot run\n");
@@ -218,7 +228,10 @@ void Game::quitWhenAsked() {
     if (!display || Window::current() != &display->window) return;
     // A quit signal (Ctrl+C, `timeout`) closes the window like its close button.
     closeOnQuitSignal(&display->window);
-    if (FrameInput::current().held(Action::Quit)) display->window.requestClose();
+    // Over the options Esc goes back; having gone back, it quits only once let go and pressed again.
+    const bool quit = FrameInput::current().held(Action::Quit);
+    if (!quit) quitWaitsForRelease = false;
+    if (quit && !options && !quitWaitsForRelease) display->window.requestClose();
 }
 
 void Game::frame() {
@@ -278,6 +291,7 @@ void Game::playFrame() {
     mark("text");
     drawHelp();
     drawPausedLine();
+    drawOptions();
     mark("help");
 
     // The drawing done before the clock is read, so the swap's wait for the display never counts as work.
@@ -605,7 +619,11 @@ void Game::drawPausedLine() {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     text.bind();
-    text.drawCentred("Paused", PausedLineY, PausedLineScale);
+    // The options screen over the pause says what it is itself.
+    if (!options) {
+        text.drawCentred("Paused", PausedLineY, PausedLineScale);
+        drawPausedOptionsLine();
+    }
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -613,6 +631,8 @@ void Game::shutDown() {
     // The files of a finished room or a win are on the disk before the game ends.
     trial.finishWrites();
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
+    delete options;
+    options = nullptr;
     delete menu;
     menu = nullptr;
     delete introRoom;

@@ -4,6 +4,7 @@
 #include "base/QuitSignal.h"
 #include "base/Transform.h"
 #include "platform/GL.h"
+#include "platform/Keys.h"
 #include "platform/Window.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
@@ -58,10 +59,16 @@ StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
     shader->updateOverlay(transform, camera, 1.0f);
     mesh->draw();
     camera.leaveOverlay(positionBefore);
+    if (decorate) decorate();
     if (drawn) drawn();
 
     const FrameInput& input = FrameInput::current();
-    if (input.held(Action::Confirm) || input.tapped()) return Start;
+    if (!input.held(Action::Confirm)) confirmWaitsForRelease = false;
+    const bool onOptionsLine = input.clicked() && input.pointerY() >= OptionsBandTop &&
+                               input.pointerY() <= OptionsBandBottom;
+    // O, or the pad's north button, which nothing else on the menu uses.
+    if (input.keyPressed(key::O) || input.buttonPressed(pad::North) || onOptionsLine) return Options;
+    if ((input.held(Action::Confirm) && !confirmWaitsForRelease) || input.tapped()) return Start;
     window.swapBuffers();
     window.pollEvents();
     closeOnQuitSignal(&window);
