@@ -50,6 +50,20 @@ Bindings Bindings::defaults() {
     return b;
 }
 
+const Bindings::Sources& Bindings::screenMove(ScreenMove move) {
+    static const std::array<Sources, ScreenMoveCount> moves = {
+        Sources{{key::Up, key::W}, {pad::DpadUp}, {{pad::LeftY, Up}}},
+        Sources{{key::Down, key::S}, {pad::DpadDown}, {{pad::LeftY, Down}}},
+        Sources{{key::Left, key::A}, {pad::DpadLeft}, {{pad::LeftX, Up}}},
+        Sources{{key::Right, key::D}, {pad::DpadRight}, {{pad::LeftX, Down}}},
+        Sources{{key::Enter, key::KeypadEnter}, {pad::South}, {}},
+        Sources{{key::Escape, key::Backspace}, {pad::East}, {}},
+        // North is no action's on the pad; nothing else on the menu or the pause uses it.
+        Sources{{key::O}, {pad::North}, {}},
+    };
+    return moves[indexOf(move)];
+}
+
 Bindings& Bindings::current() {
     static Bindings table = defaults();
     return table;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Actions.h"
+#include "platform/Keys.h"
 
 class Bindings {
 public:
@@ -25,8 +26,15 @@ public:
         }
     };
 
+    /// Every code below these is a key, a pad button or a pad axis the game can read and bind.
+    static constexpr int KeyCodeCount = key::Count;
+    static constexpr int ButtonCount = pad::ButtonCount;
+
     /// The game's own keys and buttons.
     static Bindings defaults();
+    /// What holds a screen move: the arrows or W/S/A/D, Enter, Esc or Backspace, O; the pad's d-pad or left stick,
+    /// south, east, north. The same whatever the player's table says.
+    static const Sources& screenMove(ScreenMove move);
     /// The table the game reads; the defaults until something changes it.
     static Bindings& current();
 

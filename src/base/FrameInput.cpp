@@ -31,29 +31,35 @@ void FrameInput::clear() { *this = FrameInput(); }
 void FrameInput::sample() { sample(Bindings::current()); }
 
 int FrameInput::firstKeyPressed() const {
-    for (int code = 0; code < key::Count; ++code)
-        if (keyPressed(code)) return code;
+    for (int code = 0; code < Bindings::KeyCodeCount; ++code)
+        if (keysNow[code] && !keysBefore[code]) return code;
     return -1;
 }
 
 int FrameInput::firstButtonPressed() const {
-    for (int button = 0; button < pad::ButtonCount; ++button)
-        if (buttonPressed(button)) return button;
+    for (int button = 0; button < Bindings::ButtonCount; ++button)
+        if (buttonsNow[button] && !buttonsBefore[button]) return button;
     return -1;
 }
 
-bool FrameInput::leaned(int axis, float towards) const {
-    if (axis < 0 || axis >= pad::AxisCount) return false;
-    const int way = 2 * axis + (towards > 0.0f ? 1 : 0);
-    return leansNow[way] && !leansBefore[way];
+bool FrameInput::heldBy(const Bindings::Sources& sources, bool padThere, const PadState& pad) const {
+    const bool key = std::any_of(sources.keys.begin(), sources.keys.end(), [this](int code) {
+        return code >= 0 && code < Bindings::KeyCodeCount && keysNow[code];
+    });
+    if (key || !padThere) return key;
+    return std::any_of(sources.buttons.begin(), sources.buttons.end(),
+                       [&pad](int button) { return pad.buttons[button]; }) ||
+           std::any_of(sources.axes.begin(), sources.axes.end(), [&pad](const Bindings::AxisHold& hold) {
+               return pad.axes[hold.axis] * hold.towards >= StickHoldThreshold;
+           });
 }
 
 void FrameInput::sample(const Bindings& bindings) {
     before = now;
     now.fill(false);
+    movesBefore = movesNow;
     keysBefore = keysNow;
     buttonsBefore = buttonsNow;
-    leansBefore = leansNow;
 
     PadState pad;
     const bool padThere = gamepadReader(&pad);
@@ -63,16 +69,12 @@ void FrameInput::sample(const Bindings& bindings) {
     const bool mouseThere = pointerReader(&mouse);
 
     // Each key is asked once a snapshot; the actions read what it said.
-    for (int code = 0; code < key::Count; ++code) keysNow[code] = keyReader(code);
+    for (int code = 0; code < Bindings::KeyCodeCount; ++code) keysNow[code] = keyReader(code);
     buttonsNow.reset();
-    leansNow.reset();
-    if (padThere) {
-        for (int button = 0; button < pad::ButtonCount; ++button) buttonsNow[button] = pad.buttons[button];
-        for (int axis = 0; axis < pad::AxisCount; ++axis) {
-            leansNow[2 * axis] = pad.axes[axis] <= -StickHoldThreshold;
-            leansNow[2 * axis + 1] = pad.axes[axis] >= StickHoldThreshold;
-        }
-    }
+    if (padThere)
+        for (int button = 0; button < Bindings::ButtonCount; ++button) buttonsNow[button] = pad.buttons[button];
+    for (int i = 0; i < ScreenMoveCount; ++i)
+        movesNow[i] = heldBy(Bindings::screenMove(static_cast<ScreenMove>(i)), padThere, pad);
 
     // A tap on the picture is a click where it landed; otherwise the free pointer's button coming down is one.
     const bool wasDown = pointerDown;
@@ -91,17 +93,7 @@ void FrameInput::sample(const Bindings& bindings) {
     }
 
     for (int i = 0; i < ActionCount; ++i) {
-        const Bindings::Sources& sources = bindings.of(static_cast<Action>(i));
-        bool held = std::any_of(sources.keys.begin(), sources.keys.end(),
-                                [this](int code) { return code >= 0 && code < key::Count && keysNow[code]; });
-        if (!held && padThere) {
-            held = std::any_of(sources.buttons.begin(), sources.buttons.end(),
-                               [&pad](int button) { return pad.buttons[button]; }) ||
-                   std::any_of(sources.axes.begin(), sources.axes.end(), [&pad](const Bindings::AxisHold& hold) {
-                       return pad.axes[hold.axis] * hold.towards >= StickHoldThreshold;
-                   });
-        }
-        now[i] = held;
+        now[i] = heldBy(bindings.of(static_cast<Action>(i)), padThere, pad);
     }
 
     // The on-screen stick leans like the pad's left stick; its buttons are fixed to their actions.

@@ -5,9 +5,7 @@
 #include <bitset>
 
 #include "base/Actions.h"
-#include "platform/Keys.h"
-
-class Bindings;
+#include "base/Bindings.h"
 
 class FrameInput {
 public:
@@ -41,19 +39,13 @@ public:
     /// The screen stands upright (a phone held in portrait).
     bool portrait() const { return upright; }
 
-    /// A key (a code of platform/Keys.h) held now and not in the last snapshot, whatever it is bound to: the
-    /// screens that are moved through with fixed keys, and the options screen taking a new binding, read these.
-    bool keyPressed(int code) const { return code >= 0 && code < key::Count && keysNow[code] && !keysBefore[code]; }
-    /// The lowest key code pressed in this snapshot, -1 for none.
+    /// A screen move held now and not in the last snapshot (by the fixed table, whatever the bindings say).
+    bool moved(ScreenMove move) const { return movesNow[indexOf(move)] && !movesBefore[indexOf(move)]; }
+    /// The lowest key code held now and not in the last snapshot, -1 for none, whatever it is bound to: the key
+    /// the options screen binds.
     int firstKeyPressed() const;
-    /// A gamepad button (a code of pad::) held now and not in the last snapshot.
-    bool buttonPressed(int button) const {
-        return button >= 0 && button < pad::ButtonCount && buttonsNow[button] && !buttonsBefore[button];
-    }
-    /// The lowest button code pressed in this snapshot, -1 for none.
+    /// The same for the pad's buttons.
     int firstButtonPressed() const;
-    /// The pad's left stick came to lean `towards` (-1 or 1) along `axis` at least half way in this snapshot.
-    bool leaned(int axis, float towards) const;
 
     /// The pointer over the picture, 0..1 across and down from its top left corner, when it is free to point
     /// (a desktop window's captured cursor is not); a finger's tap on the picture counts as a click where it
@@ -68,6 +60,9 @@ public:
     static FrameInput& current();
 
 private:
+    /// Held by one of `sources`, as this snapshot's keys (read already) and `pad` have them.
+    bool heldBy(const Bindings::Sources& sources, bool padThere, const PadState& pad) const;
+
     std::array<bool, ActionCount> now{};
     std::array<bool, ActionCount> before{};
     float look[2] = {0.0f, 0.0f};
@@ -76,10 +71,10 @@ private:
     bool touch = false;
     bool tap = false;
     bool upright = false;
-    std::bitset<key::Count> keysNow, keysBefore;
-    std::bitset<pad::ButtonCount> buttonsNow, buttonsBefore;
-    /// Both ways of each pad axis (2 * axis for -1, 2 * axis + 1 for 1), leaning past the hold threshold.
-    std::bitset<2 * pad::AxisCount> leansNow, leansBefore;
+    std::array<bool, ScreenMoveCount> movesNow{};
+    std::array<bool, ScreenMoveCount> movesBefore{};
+    std::bitset<Bindings::KeyCodeCount> keysNow, keysBefore;
+    std::bitset<Bindings::ButtonCount> buttonsNow, buttonsBefore;
     bool pointer = false;
     float pointAt[2] = {0.0f, 0.0f};
     bool pointerDown = false;

@@ -9,7 +9,6 @@
 
 #include "base/FrameInput.h"
 #include "base/GameState.h"
-#include "platform/Keys.h"
 #include "platform/Mouse.h"
 #include "platform/Window.h"
 #include "ui/OptionsScreen.h"
@@ -52,7 +51,7 @@ bool Game::optionsAskedInPause() const {
     const FrameInput& input = FrameInput::current();
     const bool onLine = input.clicked() && input.pointerY() >= PausedOptionsBandTop &&
                         input.pointerY() <= PausedOptionsBandBottom;
-    return input.keyPressed(key::O) || input.buttonPressed(pad::North) || onLine;
+    return input.moved(ScreenMove::Options) || onLine;
 }
 
 bool Game::optionsIteration() {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <iterator>
 
+#include "base/Bindings.h"
 #include "base/FrameInput.h"
 #include "base/Settings.h"
 #include "platform/KeyNames.h"
-#include "platform/Keys.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr const char* ActionLabels[ActionCount] = {
     "Confirm / play again", "Quit",
 };
 
-constexpr const char* ButtonNames[pad::ButtonCount] = {
+constexpr const char* ButtonNames[Bindings::ButtonCount] = {
     "South", "East",  "West",  "North",      "Left shoulder", "Right shoulder", "Back",     "Start",
     "Guide", "Left stick press", "Right stick press", "D-pad up", "D-pad right", "D-pad down", "D-pad left",
 };
@@ -124,7 +124,7 @@ bool OptionsScreen::fixedAction(Action action) { return action == Action::Quit |
 const char* OptionsScreen::actionLabel(Action action) { return ActionLabels[indexOf(action)]; }
 
 std::string OptionsScreen::buttonName(int button) {
-    if (button < 0 || button >= pad::ButtonCount) return "Button " + std::to_string(button);
+    if (button < 0 || button >= Bindings::ButtonCount) return "Button " + std::to_string(button);
     return ButtonNames[button];
 }
 
@@ -164,10 +164,8 @@ std::string OptionsScreen::valueOf(const Row& row) const {
 
 OptionsScreen::Outcome OptionsScreen::update(const FrameInput& input) {
     if (pendingKey >= 0 || pendingButton >= 0) {
-        const bool confirm = input.keyPressed(key::Enter) || input.keyPressed(key::KeypadEnter) ||
-                             input.buttonPressed(pad::South) || input.clicked();
-        const bool cancel = input.keyPressed(key::Escape) || input.keyPressed(key::Backspace) ||
-                            input.buttonPressed(pad::East);
+        const bool confirm = input.moved(ScreenMove::Choose) || input.clicked();
+        const bool cancel = input.moved(ScreenMove::Back);
         if (!confirm && !cancel) return Outcome::Stay;
         Outcome outcome = Outcome::Stay;
         if (confirm && !cancel) {
@@ -180,8 +178,9 @@ OptionsScreen::Outcome OptionsScreen::update(const FrameInput& input) {
         return outcome;
     }
     if (waiting) {
-        // Esc ends the wait; a click elsewhere too. Every other key or button is the one asked for.
-        if (input.keyPressed(key::Escape) || input.clicked()) {
+        // The quit's key (Esc, which nothing else can take) ends the wait; a click too. Every other key or button
+        // is the one asked for.
+        if (input.pressed(Action::Quit) || input.clicked()) {
             waiting = false;
             note = "Kept as it was";
             return Outcome::Stay;
@@ -203,18 +202,10 @@ OptionsScreen::Outcome OptionsScreen::update(const FrameInput& input) {
         if (sided) return adjust(input.pointerX() < 0.5f ? -1 : 1);
         return choose();
     }
-    const bool up = input.keyPressed(key::Up) || input.keyPressed(key::W) || input.buttonPressed(pad::DpadUp) ||
-                    input.leaned(pad::LeftY, -1.0f);
-    const bool down = input.keyPressed(key::Down) || input.keyPressed(key::S) ||
-                      input.buttonPressed(pad::DpadDown) || input.leaned(pad::LeftY, 1.0f);
-    const bool left = input.keyPressed(key::Left) || input.keyPressed(key::A) ||
-                      input.buttonPressed(pad::DpadLeft) || input.leaned(pad::LeftX, -1.0f);
-    const bool right = input.keyPressed(key::Right) || input.keyPressed(key::D) ||
-                       input.buttonPressed(pad::DpadRight) || input.leaned(pad::LeftX, 1.0f);
-    if (input.keyPressed(key::Escape) || input.keyPressed(key::Backspace) || input.buttonPressed(pad::East))
-        return goBack();
-    if (input.keyPressed(key::Enter) || input.keyPressed(key::KeypadEnter) || input.buttonPressed(pad::South))
-        return choose();
+    if (input.moved(ScreenMove::Back)) return goBack();
+    if (input.moved(ScreenMove::Choose)) return choose();
+    const bool up = input.moved(ScreenMove::Up), down = input.moved(ScreenMove::Down);
+    const bool left = input.moved(ScreenMove::Left), right = input.moved(ScreenMove::Right);
     if (up != down) move(up ? -1 : 1);
     if (left != right) return adjust(left ? -1 : 1);
     return Outcome::Stay;

@@ -4,7 +4,6 @@
 #include "base/QuitSignal.h"
 #include "base/Transform.h"
 #include "platform/GL.h"
-#include "platform/Keys.h"
 #include "platform/Window.h"
 #include "render/Mesh.h"
 #include "render/Shader.h"
@@ -66,8 +65,7 @@ StartMenu::Outcome StartMenu::pass(Window& window, Camera& camera) {
     if (!input.held(Action::Confirm)) confirmWaitsForRelease = false;
     const bool onOptionsLine = input.clicked() && input.pointerY() >= OptionsBandTop &&
                                input.pointerY() <= OptionsBandBottom;
-    // O, or the pad's north button, which nothing else on the menu uses.
-    if (input.keyPressed(key::O) || input.buttonPressed(pad::North) || onOptionsLine) return Options;
+    if (input.moved(ScreenMove::Options) || onOptionsLine) return Options;
     if ((input.held(Action::Confirm) && !confirmWaitsForRelease) || input.tapped()) return Start;
     window.swapBuffers();
     window.pollEvents();
