@@ -73,7 +73,9 @@ bool Game::iterate() {
 
 void Game::tellPage() {
     const char* screen = "loading";
-    if (phase == Phase::Menu)
+    if (options)
+        screen = "options";
+    else if (phase == Phase::Menu)
         screen = "menu";
     else if (phase == Phase::Paused)
         screen = "paused";

@@ -17,7 +17,8 @@ struct PageReport {
 
 class PageSeam {
 public:
-    /// The screen the player sees ("loading", "menu", "play", "help", "paused", "won"), told when it changes:
+    /// The screen the player sees ("loading", "menu", "play", "help", "paused", "won", "options"), told when it
+    /// changes:
     /// the page shows the controls that screen needs.
     static void showScreen(const char* screen);
     /// True when the page was opened for a test (its address asks for it); never for a player's page.

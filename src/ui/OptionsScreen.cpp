@@ -26,6 +26,9 @@ constexpr const char* ButtonNames[Bindings::ButtonCount] = {
 // Where the page's lines lie, as shares of the screen.
 constexpr float TitleY = 0.09f;
 constexpr float RowsTop = 0.14f;
+/// The keys page heads its columns first.
+constexpr float KeyRowsTop = 0.16f;
+constexpr float HeadingY = 0.15f;
 /// The rows share what lies between the title and the hints; the first page's few rows keep this pitch at most.
 constexpr float RowsSpan = 0.74f;
 constexpr float MaxPitch = 0.062f;
@@ -128,14 +131,16 @@ std::string OptionsScreen::buttonName(int button) {
     return ButtonNames[button];
 }
 
+float OptionsScreen::rowsTop() const { return page == Page::Keys ? KeyRowsTop : RowsTop; }
+
 float OptionsScreen::rowPitch() const {
-    return std::min(MaxPitch, RowsSpan / static_cast<float>(rows().size()));
+    return std::min(MaxPitch, (RowsSpan + RowsTop - rowsTop()) / static_cast<float>(rows().size()));
 }
 
-float OptionsScreen::rowTop(int row) const { return RowsTop + static_cast<float>(row) * rowPitch(); }
+float OptionsScreen::rowTop(int row) const { return rowsTop() + static_cast<float>(row) * rowPitch(); }
 
 int OptionsScreen::rowAt(float y) const {
-    const float at = (y - RowsTop) / rowPitch();
+    const float at = (y - rowsTop()) / rowPitch();
     if (at < 0.0f) return -1;
     const int row = static_cast<int>(at);
     return row < static_cast<int>(rows().size()) ? row : -1;
@@ -350,6 +355,10 @@ void OptionsScreen::lines(std::vector<Line>& out, bool touch) const {
                    Tone::Title});
     const float pitch = rowPitch();
     const float size = keysPage ? KeyRowSize : RowSize;
+    if (keysPage) {
+        out.push_back({"Key", KeysLeft, HeadingY, Align::Left, HintSize, Tone::Note});
+        out.push_back({"Pad button", ButtonsLeft, HeadingY, Align::Left, HintSize, Tone::Note});
+    }
     for (int i = 0; i < static_cast<int>(rows().size()); ++i) {
         const Row& row = rows()[i];
         const float y = rowTop(i) + Baseline * pitch;

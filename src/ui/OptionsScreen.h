@@ -107,6 +107,8 @@ private:
     Action keyHolder(Action action, int code) const;
     Action buttonHolder(Action action, int code) const;
     Action focusedAction() const { return rows()[focus].action; }
+    /// Where the page's first line begins, 0..1 down the screen.
+    float rowsTop() const;
 
     std::vector<Row> settingsRows;
     std::vector<Row> keyRows;
