@@ -64,7 +64,6 @@ bool Game::optionsIteration() {
     if (phase == Phase::Paused) {
         // The frame draws the options over the frozen world and writes what changed after its swap.
         drawPausedFrame();
-        display->window.waitEvents(0.1);
         return true;
     }
     showOptionsOverMenu();

@@ -80,7 +80,9 @@ bool Game::pausedIteration() {
     if (options) {
         // Followed while the options show, so that a P held there does not play on when they close.
         pauseKeyPressed();
-        return optionsIteration();
+        optionsIteration();
+        display->window.waitEvents(PausedWaitSeconds);
+        return true;
     }
     if (!FrameInput::current().portrait() && optionsAskedInPause()) {
         // P pressed meanwhile is not a resume waiting behind the options.
