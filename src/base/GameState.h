@@ -47,6 +47,8 @@ struct GameState : RunProgress {
     /// The 3D picture's scale from --render-scale: 0 chosen frame by frame (the default), 1, 0.75 or 0.5 fixed,
     /// -1 for a word that is none of these.
     float renderScaleChoice = 0.0f;
+    /// --render-scale was on the command line: its scale, not the saved one, is in play for this run.
+    bool renderScaleGiven = false;
     /// The overlay's and the text's scale against the size the window was opened at, which they were laid out
     /// for: 1 until the drawable takes another size, then that of the largest copy of the opened size that fits.
     float overlayScale = 1.0f;
@@ -68,6 +70,11 @@ struct GameState : RunProgress {
     bool showGhost = true;
     int toggleMessageId = 0;
     float toggleMessageTimer = 0.0f;
+
+    // The player's look and camera: put in by the game's settings at start and whenever they change.
+    float lookSensitivity = 1.0f;    ///< a factor on the free camera's turn by the mouse and the right stick
+    bool invertLook = false;         ///< the vertical look turned over: up on the mouse or stick looks down
+    bool cameraTurnsBehind = false;  ///< the follow camera swings round behind the vehicle as it turns
 
     // Key latches of the toggle keys (F1, F2, F3, F4, F5, F6, F8, F9, R, G): set while held, acted on at release.
     std::array<bool, 10> toggleLatches{};

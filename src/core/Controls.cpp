@@ -144,14 +144,20 @@ void applyCameraControls(Camera& camera, Display* /*display*/) {
 
     Mouse::wantCapture(!camera.followMode);
     if (!camera.followMode) {
+        // The player's factor and sign go on the constants, so that at 1 and upright every turn is the one it
+        // always was, to the bit.
+        const float sensitivity = state.lookSensitivity;
+        const float upright = state.invertLook ? -1.0f : 1.0f;
         double x = 0.0, y = 0.0;
         Mouse::cursor(&x, &y);
-        camera.yaw += static_cast<float>(x) * MouseSensitivity;
-        camera.pitch = clampPitch(camera.pitch + static_cast<float>(y) * MouseSensitivity, camera.maxPitch);
+        camera.yaw += static_cast<float>(x) * (MouseSensitivity * sensitivity);
+        camera.pitch = clampPitch(camera.pitch + static_cast<float>(y) * (MouseSensitivity * sensitivity * upright),
+                                  camera.maxPitch);
         Mouse::recentre();
         // A stick holds a position rather than moving by a distance, so it turns at a rate over the frame time.
-        camera.yaw += input.lookX() * StickLookSpeed * dt;
-        camera.pitch = clampPitch(camera.pitch + input.lookY() * StickLookSpeed * dt, camera.maxPitch);
+        camera.yaw += input.lookX() * (StickLookSpeed * sensitivity) * dt;
+        camera.pitch = clampPitch(camera.pitch + input.lookY() * (StickLookSpeed * sensitivity * upright) * dt,
+                                  camera.maxPitch);
     }
 
     // The zoom keeps moving by the whole wheel total each frame until it meets a limit.

@@ -22,7 +22,8 @@ void applyToggles(const std::vector<SceneObject*>& objects, Display* display);
 /// their normal-map switch follows `normalMapping`, and with `transparency` off their alphas are swapped as if
 /// F9 had been pressed for them.
 void matchToggleState(const std::vector<SceneObject*>& objects);
-/// Free flight, camera mode keys 1 and 2, mouse look and zoom.
+/// Free flight, camera mode keys 1 and 2, mouse and stick look (by the player's look sensitivity, the vertical
+/// turned over when the look is inverted) and zoom.
 void applyCameraControls(Camera& camera, Display* display);
 /// Adds the wheel's y offset to scrollTotal.
 void scrollCallback(double yOffset);

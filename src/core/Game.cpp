@@ -83,9 +83,19 @@ void Game::tellPage() {
         screen = state.gameWon ? "won" : state.showHelp ? "help" : "play";
     else if (phase == Phase::Over)
         screen = "over";
-    if (screen == toldScreen) return;
-    toldScreen = screen;
-    PageSeam::showScreen(screen);
+    if (screen != toldScreen) {
+        toldScreen = screen;
+        PageSeam::showScreen(screen);
+    }
+    // Whatever changed a binding (the options screen, a settings file read at start), the page hears of it
+    // before the next key: the keys it keeps from the browser are the ones the game reads.
+    if (keysTold && Bindings::current() == toldBindings) return;
+    keysTold = true;
+    toldBindings = Bindings::current();
+    std::vector<int> keys;
+    for (int i = 0; i < ActionCount; ++i)
+        for (int key : toldBindings.of(static_cast<Action>(i)).keys) keys.push_back(key);
+    PageSeam::keepKeys(keys);
 }
 
 void Game::reportToTestPage() {
@@ -490,7 +500,10 @@ void Game::tellTrialOfStep(bool playerActed) {
 void Game::followCamera() {
     Player* player = activePlayer();
     if (player->info->alive) player->syncPosition();
-    camera->follow(player->transform);
+    if (state.cameraTurnsBehind)
+        camera->followBehind(player->transform, static_cast<float>(state.deltaTime));
+    else
+        camera->follow(player->transform);
 }
 
 void Game::drawSky() {

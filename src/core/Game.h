@@ -120,8 +120,8 @@ public:
     ShadowLight* light = nullptr;         ///< owned
     GameInformation* information = nullptr;  ///< owned
     ShadowMap shadowMap;
-    /// The 3D picture's scale, chosen from the frames' work unless the command line fixed it; the target it is
-    /// drawn into below the full size.
+    /// The 3D picture's scale, chosen from the frames' work unless the settings or the command line fixed it;
+    /// the target it is drawn into below the full size.
     RenderScale renderScale;
     SceneTarget sceneTarget;
     bool startConfirmed = false;
@@ -133,8 +133,16 @@ public:
     Settings settings;
     /// The choices as last read or written: `settings` differing from them is written.
     Settings savedSettings;
+    /// Puts `settings` into the running game: the screens shown, the bindings, the volumes, the look's
+    /// sensitivity and sign, the camera and the render scale (unless --render-scale holds it). Whatever changes
+    /// `settings` (the options screen) calls it, as often as it likes; keepChangedSettings then writes them.
+    void applySettings();
     /// --reset-settings: the defaults, not the file, as start-up begins.
     bool resetSettings = false;
+    /// The saved render scale as start-up read it, which --render-scale overrides for the run: the override
+    /// holds (`renderScaleHeldByCommandLine`) until the settings name another scale.
+    Settings::RenderScale renderScaleUnderCommandLine = Settings::ScaleAuto;
+    bool renderScaleHeldByCommandLine = false;
     /// The run clock, the records and the ghost; their files are written away from the frame.
     TimeTrial trial;
     /// The run clock, the split and the won screen's times are drawn; only the benchmark turns them off, to
@@ -179,7 +187,7 @@ private:
     void releaseWorld();
     /// The iteration's work for the phase it is in; false once the loop is over.
     bool runPhase();
-    /// Tells the page which screen shows, when that changed.
+    /// Tells the page which screen shows, and which keys the game reads, when that changed.
     void tellPage();
     /// On a test's page: this frame's report, and the way straight to the win that it may ask for.
     void reportToTestPage();
@@ -192,9 +200,6 @@ private:
     /// Reads the settings as start-up begins (the defaults with `resetSettings`), opens the help when they say
     /// so, and puts them into the game.
     void readSettings();
-    /// Puts `settings` into the running game: the screens shown, the bindings, the volumes. Whatever changes
-    /// `settings` (the options screen) calls it; keepChangedSettings then writes them.
-    void applySettings();
     /// After the frame is shown: takes what play changed (the frame rate, the ghost, a binding, a volume) into
     /// `settings`, and writes them, away from the frame, when they differ from what was last read or written, so
     /// that the next start finds them. Closing or opening the help is not remembered: every run starts by closing
@@ -338,6 +343,9 @@ private:
     bool turnAsked = false;
     /// The screen the page was last told of (one of PageSeam::showScreen's names).
     const char* toldScreen = nullptr;
+    /// The bindings whose keys the page was last told to keep; `keysTold` once it was told at all.
+    Bindings toldBindings;
+    bool keysTold = false;
     /// The page was opened for a test, asked once as play begins.
     bool pageTesting = false;
     /// A test's page asked for the win, which comes over the next frames.

@@ -10,6 +10,8 @@
 void Game::readSettings() {
     settings = Settings::load(trial.dataFolder, resetSettings);
     savedSettings = settings;
+    renderScaleUnderCommandLine = settings.renderScale;
+    renderScaleHeldByCommandLine = state.renderScaleGiven;
     state.showHelp = settings.showHelpAtStart;
     applySettings();
 }
@@ -20,6 +22,18 @@ void Game::applySettings() {
     Bindings::current() = settings.bindings;
     audio::setVolume(audio::MUSIC, settings.musicVolume);
     audio::setVolume(audio::EFFECTS, settings.effectsVolume);
+    state.lookSensitivity = settings.lookSensitivity;
+    state.invertLook = settings.invertLook;
+    state.cameraTurnsBehind = settings.camera == Settings::CameraBehind;
+    // --render-scale holds for the run until the player chooses another scale in the options screen, which is
+    // the newer word (even a choice of the saved scale again). The command line's scale is never in `settings`,
+    // so the file keeps its own.
+    if (settings.renderScale != renderScaleUnderCommandLine) renderScaleHeldByCommandLine = false;
+    const float chosen = renderScaleHeldByCommandLine ? state.renderScaleChoice
+                                                      : static_cast<float>(settings.renderScale) / 100.0f;
+    // Fixed again only when it changes: the automatic choice keeps the scale it has come to between two calls.
+    const float inPlay = renderScale.automatic ? 0.0f : renderScale.scale;
+    if (chosen >= 0.0f && chosen != inPlay) renderScale.fix(chosen);
 }
 
 void Game::keepChangedSettings() {

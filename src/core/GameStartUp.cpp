@@ -40,6 +40,7 @@ void readCommandLine(int argc, char** argv) {
         if (i > 0 && std::strcmp(argv[i], "--render-scale") == 0 && i + 1 < argc) {
             RenderScale known;
             state.renderScaleChoice = !known.choose(argv[++i]) ? -1.0f : known.automatic ? 0.0f : known.scale;
+            state.renderScaleGiven = true;
             continue;
         }
         words.push_back(argv[i]);
@@ -102,7 +103,6 @@ int Game::beginStartUp(int argc, char** argv) {
         exitStatus = 1;
         return exitStatus;
     }
-    renderScale.fix(state.renderScaleChoice);
     phase = Phase::Loading;
     StartUpProgress::report(0, StartUpStepCount, StartUpSteps[0].what);
     return -1;

@@ -2,6 +2,8 @@
 
 #include "platform/Keys.h"
 
+#include <algorithm>
+
 namespace {
 
 /// The named keys outside the printable range, by code (the window library's layout of its key codes).
@@ -21,6 +23,24 @@ constexpr NamedKey Named[] = {
 constexpr int FirstFunctionKey = key::F1, LastFunctionKey = key::F1 + 24;
 constexpr int FirstKeypadDigit = 320;
 
+/// By pad:: code; the shoulders by their common short names, which fit a help line.
+constexpr const char* ButtonNames[pad::ButtonCount] = {
+    "South", "East", "West", "North", "LB", "RB", "Back", "Start", "Guide", "Left stick press",
+    "Right stick press", "D-pad up", "D-pad right", "D-pad down", "D-pad left",
+};
+constexpr const char* AxisNames[pad::AxisCount] = {"Left stick", "Left stick", "Right stick", "Right stick",
+                                                   "Left trigger", "Right trigger"};
+
+std::string joined(const std::vector<int>& codes, std::string (*name)(int)) {
+    if (codes.empty()) return "-";
+    std::string names;
+    for (int code : codes) {
+        if (!names.empty()) names += " or ";
+        names += name(code);
+    }
+    return names;
+}
+
 }  // namespace
 
 std::string keyName(int code) {
@@ -35,12 +55,21 @@ std::string keyName(int code) {
     return "Key " + std::to_string(code);
 }
 
-std::string keyNames(const std::vector<int>& codes) {
-    if (codes.empty()) return "-";
-    std::string names;
-    for (int code : codes) {
-        if (!names.empty()) names += " or ";
-        names += keyName(code);
-    }
-    return names;
+std::string keyNames(const std::vector<int>& codes) { return joined(codes, keyName); }
+
+std::string buttonName(int code) {
+    if (code >= 0 && code < pad::ButtonCount) return ButtonNames[code];
+    return "Button " + std::to_string(code);
+}
+
+std::string buttonNames(const std::vector<int>& codes) {
+    std::vector<int> sorted = codes;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted == std::vector<int>{pad::DpadUp, pad::DpadRight, pad::DpadDown, pad::DpadLeft}) return "D-pad";
+    return joined(codes, buttonName);
+}
+
+std::string stickName(int axis) {
+    if (axis >= 0 && axis < pad::AxisCount) return AxisNames[axis];
+    return "Axis " + std::to_string(axis);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // What the game tells the page it runs in, and what a test's page asks of it. A desktop window has no page: it
 // hears nothing and asks nothing.
+#include <vector>
 
 /// What a test reads of the game each frame.
 struct PageReport {
@@ -17,6 +18,10 @@ struct PageReport {
 
 class PageSeam {
 public:
+    /// The keys the game reads now (the window library's codes, the bindings' keys): the page keeps them, and
+    /// only them, from the browser's own uses (reload, find, scrolling), so that a rebound key reaches the game
+    /// and a key let go of is the browser's again. Told again whenever the bindings change.
+    static void keepKeys(const std::vector<int>& keys);
     /// The screen the player sees ("loading", "menu", "play", "help", "paused", "won", "options"), told when it
     /// changes:
     /// the page shows the controls that screen needs.

@@ -1,7 +1,8 @@
 #pragma once
 // The help panel's key list, made from the bindings as they are when it is drawn, so that a rebound key shows its
-// new key. The generated panel picture holds only what no binding changes (title, goal, headings, the gamepad's
-// lines); these lines go over it. `ui` lays them out; `core` draws them with its text, as it does the trial's.
+// new key, and a rebound button its new button. The generated panel picture holds only what no binding changes
+// (title, goal, headings); these lines go over it. `ui` lays them out; `core` draws them with its text, as it
+// does the trial's.
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
     };
 
     /// The player's keys first, one line per action with its keys, then the display switches, smaller, in a
-    /// column of their own, then how to close the panel; appended to `out`.
+    /// column of their own, below them the gamepad's buttons and sticks, then how to close the panel; appended
+    /// to `out`.
     static void lines(const Bindings& bindings, std::vector<Line>& out);
 };

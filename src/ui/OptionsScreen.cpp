@@ -18,11 +18,6 @@ constexpr const char* ActionLabels[ActionCount] = {
     "Confirm / play again", "Quit",
 };
 
-constexpr const char* ButtonNames[Bindings::ButtonCount] = {
-    "South", "East",  "West",  "North",      "Left shoulder", "Right shoulder", "Back",     "Start",
-    "Guide", "Left stick press", "Right stick press", "D-pad up", "D-pad right", "D-pad down", "D-pad left",
-};
-
 // Where the page's lines lie, as shares of the screen.
 constexpr float TitleY = 0.09f;
 constexpr float RowsTop = 0.14f;
@@ -64,16 +59,6 @@ const char* rowName(OptionsScreen::Kind kind) {
 }
 
 std::string onOff(bool on) { return on ? "On" : "Off"; }
-
-std::string namesOf(const std::vector<int>& buttons) {
-    if (buttons.empty()) return "-";
-    std::string names;
-    for (int button : buttons) {
-        if (!names.empty()) names += " or ";
-        names += OptionsScreen::buttonName(button);
-    }
-    return names;
-}
 
 /// A volume moved one step: to the next multiple of ten on that side, within 0..100.
 int stepVolume(int volume, int towards) {
@@ -125,11 +110,6 @@ OptionsScreen::OptionsScreen(Settings* settings) : settings(settings) {
 bool OptionsScreen::fixedAction(Action action) { return action == Action::Quit || action == Action::Help; }
 
 const char* OptionsScreen::actionLabel(Action action) { return ActionLabels[indexOf(action)]; }
-
-std::string OptionsScreen::buttonName(int button) {
-    if (button < 0 || button >= Bindings::ButtonCount) return "Button " + std::to_string(button);
-    return ButtonNames[button];
-}
 
 float OptionsScreen::rowsTop() const { return page == Page::Keys ? KeyRowsTop : RowsTop; }
 
@@ -373,7 +353,7 @@ void OptionsScreen::lines(std::vector<Line>& out, bool touch) const {
         case Kind::Binding: {
             const Bindings::Sources& sources = settings->bindings.of(row.action);
             out.push_back({actionLabel(row.action), ActionRight, y, Align::Right, size, label});
-            std::string keys = keyNames(sources.keys), buttons = namesOf(sources.buttons);
+            std::string keys = keyNames(sources.keys), buttons = buttonNames(sources.buttons);
             if (focused && waiting) keys = buttons = "press one...";
             if (focused && pendingKey >= 0) keys = keyName(pendingKey) + "?";
             if (focused && pendingButton >= 0) buttons = buttonName(pendingButton) + "?";

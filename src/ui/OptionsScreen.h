@@ -63,8 +63,6 @@ public:
     static bool fixedAction(Action action);
     /// The player's word for an action ("Drive forward", ...).
     static const char* actionLabel(Action action);
-    /// The pad's name for a button ("South", "Start", "D-pad up", ...).
-    static std::string buttonName(int button);
 
     /// The line's value as shown ("70 %", "Automatic", "On", a binding's keys), "" for a line without one.
     std::string valueOf(const Row& row) const;

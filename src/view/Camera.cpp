@@ -5,10 +5,16 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
+
 namespace {
 /// The overlay's units at the aspect it was laid out for (its models are made for this span).
 constexpr float OverlayHalfWidth = 10.0f;
 constexpr float OverlayHalfHeight = 7.0f;
+/// How fast the camera that turns behind the vehicle closes its angle to the vehicle's facing: the share of the
+/// gap left after t seconds is exp(-rate t), so about three quarters of a turn is made up in half a second, soft
+/// enough that a quick swerve does not swing the picture.
+constexpr float BehindTurnRate = 3.0f;
 }  // namespace
 
 Camera::Camera(const glm::vec3& eye, float fieldOfView, float aspectRatio, float zNear, float zFar, float yaw,
@@ -87,6 +93,28 @@ void Camera::follow(const Transform& target) {
     if (!(lengthSquared > 0.0f)) return;
     bearing = glm::normalize(bearing);
     eye = glm::vec3(p.x - followDistance * bearing.x, p.y + followHeight, p.z - followDistance * bearing.z);
+    followView = glm::lookAt(eye, p, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+void Camera::followBehind(const Transform& target, float seconds) {
+    const glm::vec3& p = target.position;
+    glm::vec2 bearing(p.x - eye.x, p.z - eye.z);
+    // As in follow(): with no bearing there is no eye to place this frame.
+    const float lengthSquared = glm::dot(bearing, bearing);
+    if (!(lengthSquared > 0.0f)) return;
+    bearing /= std::sqrt(lengthSquared);
+    const glm::vec3 facing3 = target.getForward();
+    glm::vec2 facing(facing3.x, facing3.z);
+    const float facingSquared = glm::dot(facing, facing);
+    if (facingSquared > 0.0f) {
+        facing /= std::sqrt(facingSquared);
+        // The angle from the bearing to the facing, signed, the short way round (atan2 of sine and cosine).
+        const float gap = std::atan2(bearing.x * facing.y - bearing.y * facing.x, glm::dot(bearing, facing));
+        const float turn = gap * (1.0f - std::exp(-BehindTurnRate * seconds));
+        const float c = std::cos(turn), s = std::sin(turn);
+        bearing = glm::vec2(c * bearing.x - s * bearing.y, s * bearing.x + c * bearing.y);
+    }
+    eye = glm::vec3(p.x - followDistance * bearing.x, p.y + followHeight, p.z - followDistance * bearing.y);
     followView = glm::lookAt(eye, p, glm::vec3(0.0f, 1.0f, 0.0f));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The one camera: follow mode trails the active player, free mode flies. Also holds the overlay
-// projection, the light-space matrix slot and the view-frustum test. Angles are radians, handed on as they are.
+// The one camera: follow mode trails the active player (on a leash, or turning behind it), free mode flies. Also
+// holds the overlay projection, the light-space matrix slot and the view-frustum test. Angles are radians, handed on as they are.
 #include <glm/glm.hpp>
 
 class Transform;
@@ -36,6 +36,11 @@ public:
     void placeBehind(const Transform& target);
     /// Per-frame chase; a target straight above or below the eye keeps the previous eye for this frame.
     void follow(const Transform& target);
+    /// The chase of the camera that turns behind the vehicle: as follow(), and the eye's bearing swings round
+    /// towards the vehicle's facing over the floor, the short way, closing the same share of the gap in the same
+    /// time at any frame rate (nothing in `seconds`, nothing turns). A vehicle facing straight up or down leaves
+    /// the bearing as follow() would.
+    void followBehind(const Transform& target, float seconds);
     /// Recomputes the game-wide frustumPlanes from projection() * view().
     void updateFrustum();
     /// False as soon as one plane has the centre at or beyond -2 * radius.

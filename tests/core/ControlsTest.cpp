@@ -307,6 +307,47 @@ TEST_F(ControlsTest, ATapOnThePictureClosesTheHelpAndOpensNothing) {
     EXPECT_EQ(state.toggleMessageId, 2);
 }
 
+TEST_F(CameraControlsTest, LookSensitivityScalesTheTurnAndInvertTurnsTheVerticalOver) {
+    struct Case {
+        float sensitivity;
+        bool invert;
+        float yawFactor, pitchFactor;  ///< against the turn at 1 and upright
+    };
+    const Case cases[] = {
+        {1.0f, false, 1.0f, 1.0f}, {2.0f, false, 2.0f, 2.0f}, {0.5f, false, 0.5f, 0.5f},
+        {1.0f, true, 1.0f, -1.0f}, {4.0f, true, 4.0f, -4.0f}, {0.1f, true, 0.1f, -0.1f},
+    };
+    // A mouse moved (100, 50) counts for 0.001 a unit; the stick full right and half up, over dt 0.1 at 2 a second.
+    struct Source {
+        const char* name;
+        float yaw, pitch;  ///< the turn at 1 and upright
+    };
+    const Source sources[] = {{"mouse", 0.1f, 0.05f}, {"stick", 0.2f, -0.1f}};
+    for (const Source& source : sources) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(source.name) + " at " + std::to_string(c.sensitivity) +
+                         (c.invert ? " inverted" : ""));
+            FakePad fake;
+            camera = Camera{glm::vec3(-4, 1, 0), 45.0f, 1.5f, 0.01f, 1200.0f, 45.0f, 0.0f};
+            camera.followMode = false;
+            state.lookSensitivity = c.sensitivity;
+            state.invertLook = c.invert;
+            glfwSetCursorPos(display->window.nativeHandle(), 0.0, 0.0);
+            frame();
+            const float yaw = camera.yaw, pitch = camera.pitch;
+            if (source.name == std::string("mouse")) {
+                glfwSetCursorPos(display->window.nativeHandle(), 100.0, 50.0);
+            } else {
+                FakePad::pad().axes[GLFW_GAMEPAD_AXIS_RIGHT_X] = 1.0f;
+                FakePad::pad().axes[GLFW_GAMEPAD_AXIS_RIGHT_Y] = -0.5f;
+            }
+            frame();
+            EXPECT_NEAR(camera.yaw - yaw, source.yaw * c.yawFactor, 1e-5f);
+            EXPECT_NEAR(camera.pitch - pitch, source.pitch * c.pitchFactor, 1e-5f);
+        }
+    }
+}
+
 TEST_F(CameraControlsTest, RightStickLooksAroundOnlyInTheFreeCamera) {
     FakePad fake;
     FakePad::pad().axes[GLFW_GAMEPAD_AXIS_RIGHT_X] = 1.0f;

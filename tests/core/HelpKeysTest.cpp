@@ -36,6 +36,17 @@ protected:
             if (line.y == words->y && line.x < words->x && (!nearest || line.x > nearest->x)) nearest = &line;
         return nearest ? nearest->text : "";
     }
+    /// As keysBeside, for the last line of `action`'s words: the gamepad's group, which shares some of the
+    /// keys' words, comes after them.
+    static std::string buttonsBeside(const std::vector<OnScreenText::DrawnLine>& drawn, const std::string& action) {
+        auto words = std::find_if(drawn.rbegin(), drawn.rend(),
+                                  [&](const OnScreenText::DrawnLine& line) { return line.text == action; });
+        if (words == drawn.rend()) return "";
+        const OnScreenText::DrawnLine* nearest = nullptr;
+        for (const OnScreenText::DrawnLine& line : drawn)
+            if (line.y == words->y && line.x < words->x && (!nearest || line.x > nearest->x)) nearest = &line;
+        return nearest ? nearest->text : "";
+    }
     static bool drew(const std::vector<OnScreenText::DrawnLine>& drawn, const std::string& text) {
         return std::any_of(drawn.begin(), drawn.end(),
                            [&](const OnScreenText::DrawnLine& line) { return line.text == text; });
@@ -95,6 +106,38 @@ TEST_F(HelpKeysTest, AReboundKeyShowsItsNewKey) {
     Bindings::current() = Bindings::defaults();
     Bindings::current().bindKey(Action::Help, GLFW_KEY_H);
     EXPECT_TRUE(drew(helpFrame(), "H or Enter closes this panel"));
+}
+
+TEST_F(HelpKeysTest, ThePadsButtonsFollowTheirBindings) {
+    struct Case {
+        const char* name;
+        const char* bindings;  ///< what changes, in the settings file's words; "{}" for the defaults
+        std::vector<std::pair<const char*, const char*>> shown;  ///< an action's words, the buttons beside them
+    };
+    const Case cases[] = {
+        {"the defaults", "{}",
+         {{"drive and turn", "Left stick or D-pad"}, {"jump", "South"}, {"switch character / droid", "West"},
+          {"start, pause, play again", "Start"}, {"follow / free camera", "LB / RB"},
+          {"show / hide this help", "Back"}, {"look (free camera)", "Right stick"}}},
+        {"jump on the north button", R"({"jump": {"buttons": [3]}})", {{"jump", "North"}}},
+        {"the cameras on the sticks' presses",
+         R"({"follow-camera": {"buttons": [9]}, "free-camera": {"buttons": [10]}})",
+         {{"follow / free camera", "Left stick press / Right stick press"}}},
+        // Start no longer pauses: its two lines part, each with its own button.
+        {"pause on the guide button", R"({"pause": {"buttons": [8]}})",
+         {{"pause / resume", "Guide"}, {"start, play again", "Start"}}},
+        {"forward off the d-pad", R"({"drive-forward": {"buttons": [0]}})",
+         {{"drive and turn", "Left stick or South or D-pad down or D-pad left or D-pad right"}}},
+        {"no button for the help", R"({"help": {"buttons": []}})", {{"show / hide this help", "-"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string why;
+        ASSERT_TRUE(Bindings::read(c.bindings, &Bindings::current(), &why)) << why;
+        const std::vector<OnScreenText::DrawnLine> drawn = helpFrame();
+        for (const auto& [words, buttons] : c.shown) EXPECT_EQ(buttonsBeside(drawn, words), buttons) << words;
+    }
+    Bindings::current() = Bindings::defaults();
 }
 
 TEST_F(HelpKeysTest, EnterClosesTheHelpOnAFreshPressAndOpensNothing) {

@@ -1,4 +1,5 @@
-// The names the help shows for key codes: the window library's codes, each named as its key is labelled.
+// The names the help shows for key codes, each named as its key is labelled, and for the gamepad's buttons and
+// sticks.
 #include <gtest/gtest.h>
 
 #include <GLFW/glfw3.h>
@@ -29,6 +30,23 @@ TEST(KeyNamesTest, AnActionsKeysAreJoinedAndNoneIsADash) {
     EXPECT_EQ(keyNames({}), "-");
     EXPECT_EQ(keyNames({GLFW_KEY_P}), "P");
     EXPECT_EQ(keyNames({GLFW_KEY_P, GLFW_KEY_PAUSE}), "P or Pause");
+}
+
+TEST(KeyNamesTest, ButtonsAndSticksHaveTheirLabelsAndTheWholeDpadIsOne) {
+    EXPECT_EQ(buttonName(GLFW_GAMEPAD_BUTTON_A), "South");
+    EXPECT_EQ(buttonName(GLFW_GAMEPAD_BUTTON_Y), "North");
+    EXPECT_EQ(buttonName(GLFW_GAMEPAD_BUTTON_LEFT_BUMPER), "LB");
+    EXPECT_EQ(buttonName(GLFW_GAMEPAD_BUTTON_START), "Start");
+    EXPECT_EQ(buttonName(GLFW_GAMEPAD_BUTTON_DPAD_LEFT), "D-pad left");
+    EXPECT_EQ(buttonName(GLFW_GAMEPAD_BUTTON_LAST + 1), "Button 15");
+    EXPECT_EQ(buttonNames({}), "-");
+    EXPECT_EQ(buttonNames({GLFW_GAMEPAD_BUTTON_DPAD_LEFT, GLFW_GAMEPAD_BUTTON_DPAD_UP, GLFW_GAMEPAD_BUTTON_DPAD_RIGHT,
+                           GLFW_GAMEPAD_BUTTON_DPAD_DOWN}),
+              "D-pad");
+    EXPECT_EQ(buttonNames({GLFW_GAMEPAD_BUTTON_DPAD_UP, GLFW_GAMEPAD_BUTTON_DPAD_DOWN}), "D-pad up or D-pad down");
+    EXPECT_EQ(stickName(GLFW_GAMEPAD_AXIS_LEFT_Y), "Left stick");
+    EXPECT_EQ(stickName(GLFW_GAMEPAD_AXIS_RIGHT_X), "Right stick");
+    EXPECT_EQ(stickName(GLFW_GAMEPAD_AXIS_LEFT_TRIGGER), "Left trigger");
 }
 
 }  // namespace

@@ -79,6 +79,60 @@ TEST_F(CameraTest, PlaceBehindUsesTheTargetsFacing) {
                glm::vec3(0.0f, 0.0f, -std::sqrt(5.0f)));
 }
 
+/// The signed angle over the floor from where the eye looks at the target to where the target faces.
+float angleBehind(const Camera& camera, const Transform& target) {
+    const glm::vec3 bearing = target.position - camera.eye, facing = target.getForward();
+    return std::atan2(bearing.x * facing.z - bearing.z * facing.x, bearing.x * facing.x + bearing.z * facing.z);
+}
+
+TEST_F(CameraTest, TheBehindCameraSwingsRoundBehindATurnedVehicleTheShortWayAndSmoothly) {
+    // The vehicle faces +x with the eye behind it, then turns by `turn`; the eye follows it round.
+    const float turns[] = {glm::half_pi<float>(), -glm::half_pi<float>(), 2.9f, -2.9f, 0.3f};
+    for (float turn : turns) {
+        SCOPED_TRACE(turn);
+        Camera camera = gameCamera();
+        Transform target = at(glm::vec3(3.0f, 0.5f, -1.0f));
+        camera.placeBehind(target);
+        target.turnAngle = turn;
+        const float gap = angleBehind(camera, target);
+        ASSERT_NEAR(std::fabs(gap), std::fabs(turn), 1e-4f);
+
+        camera.followBehind(target, 1.0f / 60.0f);
+        const float afterOne = angleBehind(camera, target);
+        EXPECT_GT(afterOne * gap, 0.0f) << "turned the long way round, or past the facing";
+        EXPECT_LT(std::fabs(afterOne), std::fabs(gap)) << "did not turn towards the facing";
+        EXPECT_GT(std::fabs(afterOne), 0.9f * std::fabs(gap)) << "jumped rather than swung";
+        for (int frame = 1; frame < 180; ++frame) camera.followBehind(target, 1.0f / 60.0f);
+        EXPECT_NEAR(angleBehind(camera, target), 0.0f, 1e-3f) << "not behind the vehicle after three seconds";
+        Camera placed = gameCamera();
+        placed.placeBehind(target);
+        expectNear(camera.eye, placed.eye, 1e-2f);
+        // The leash's own rules stay: its distance over the floor and its height.
+        const glm::vec3 offset = target.position - camera.eye;
+        EXPECT_NEAR(std::hypot(offset.x, offset.z), camera.followDistance, 1e-4f);
+        EXPECT_NEAR(camera.eye.y, target.position.y + camera.followHeight, 1e-5f);
+    }
+}
+
+TEST_F(CameraTest, TheBehindCameraTurnsAlikeAtAnyFrameRateAndNotAtAllInNoTime) {
+    Transform target = at(glm::vec3(0.0f));
+    Camera at60 = gameCamera(), at144 = gameCamera(), still = gameCamera();
+    for (Camera* camera : {&at60, &at144, &still}) camera->placeBehind(target);
+    target.turnAngle = 1.2f;
+    for (int frame = 0; frame < 30; ++frame) at60.followBehind(target, 1.0f / 60.0f);
+    for (int frame = 0; frame < 72; ++frame) at144.followBehind(target, 1.0f / 144.0f);
+    expectNear(at60.eye, at144.eye, 1e-4f);
+    const glm::vec3 before = still.eye;
+    still.followBehind(target, 0.0f);
+    expectNear(still.eye, before);
+    // The follow camera of old stays on its leash: the turn alone does not move it.
+    Camera leash = gameCamera();
+    leash.placeBehind(at(glm::vec3(0.0f)));
+    const glm::vec3 leashEye = leash.eye;
+    leash.follow(target);
+    expectNear(leash.eye, leashEye);
+}
+
 TEST_F(CameraTest, FreeModeFliesFromItsOwnPositionAndFollowModeReturnsAtOnce) {
     Camera camera = gameCamera();
     camera.follow(at(glm::vec3(0.0f)));

@@ -149,10 +149,9 @@ Image helpTexture(TextRenderer& text) {
     text.draw(img, "Display switches", g.x(560), g.y(206), g.size(24), soft, 0);
     img.line(g.x(60), g.y(216), g.x(480), g.y(216), g.y(1.5f), glm::vec4(glm::vec3(gold), 0.5f));
     img.line(g.x(560), g.y(216), g.x(964), g.y(216), g.y(1.5f), glm::vec4(glm::vec3(soft), 0.4f));
-    text.draw(img, "Gamepad: left stick or d-pad drive, south button jumps, west button switches,",
-              g.x(512), g.y(614), g.size(21), soft, 1);
-    text.draw(img, "Start starts, pauses, plays again, Back: help, LB / RB: cameras, right stick looks",
-              g.x(512), g.y(642), g.size(21), soft, 1);
+    // So are the gamepad's buttons, below the display switches.
+    text.draw(img, "Gamepad", g.x(560), g.y(462), g.size(24), soft, 0);
+    img.line(g.x(560), g.y(472), g.x(964), g.y(472), g.y(1.5f), glm::vec4(glm::vec3(soft), 0.4f));
     return img;
 }
 

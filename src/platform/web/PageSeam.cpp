@@ -2,7 +2,12 @@
 
 #include <emscripten.h>
 
-// The page's side is src/platform/web/page/page.js: Module.tonalScreen hears the screen, and on a page opened
+#include <string>
+
+#include "platform/PageKeys.h"
+
+// The page's side is src/platform/web/page/page.js: Module.tonalScreen hears the screen, Module.tonalKeys the keys
+// it keeps from the browser, and on a page opened
 // with ?test Module.tonalTest holds the report, the win request and the held world's steps.
 
 bool PageSeam::testing() { return EM_ASM_INT({ return Module['tonalTest'] ? 1 : 0; }) == 1; }
@@ -29,6 +34,14 @@ EM_JS(void, tonal_report_to_test,
 void PageSeam::report(const PageReport& r) {
     tonal_report_to_test(r.x, r.y, r.z, r.notes, static_cast<double>(r.worldSteps), r.stage, r.won ? 1 : 0,
                          r.lineLayoutPixels, r.forwardX, r.forwardZ, r.goodNoteLeft ? 1 : 0, r.goodNoteX, r.goodNoteZ);
+}
+
+void PageSeam::keepKeys(const std::vector<int>& keys) {
+    // One text, the DOM's codes separated by spaces (none holds one), rather than an array built call by call.
+    std::string codes;
+    for (const std::string& code : pageKeyCodes(keys)) codes += (codes.empty() ? "" : " ") + code;
+    EM_ASM({ if (Module['tonalKeys']) Module['tonalKeys'](UTF8ToString($0).split(' ').filter(Boolean)); },
+           codes.c_str());
 }
 
 bool PageSeam::takeWinRequest() {

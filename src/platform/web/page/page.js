@@ -10,10 +10,12 @@
   var Files = { script: 'tonalwayfarer.js', wasm: 'tonalwayfarer.wasm', data: 'tonalwayfarer.data' };
   // The largest drawing buffer, each side: past full HD a software renderer slows down more than the picture gains.
   var MaxDrawnWidth = 1920, MaxDrawnHeight = 1080;
-  // The keys the game reads (src/platform/Keys.h) and the F keys between them, by the DOM's names: the browser's
-  // own uses of them (reload, find, help, scrolling, pressing a focused button) would take them from the game.
-  // Escape is not among them: it leaves full screen and the pointer lock first (see guardKey), then ends the game.
-  var GameKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'Space', 'Enter', 'NumpadEnter',
+  // The keys the game reads, by the DOM's names: the browser's own uses of them (reload, find, help, scrolling,
+  // pressing a focused button) would take them from the game. Until the game tells its bindings (tonalKeys), its
+  // default keys (src/platform/Keys.h) and the F keys between them; from then on the keys it reads, so that a
+  // rebound key is kept and a key let go of is the browser's again. Escape is never kept: it leaves full screen
+  // and the pointer lock first (see guardKey), then ends the game.
+  var gameKeys = new Set(['F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F7', 'F8', 'F9', 'Space', 'Enter', 'NumpadEnter',
                           'KeyW', 'KeyA', 'KeyS', 'KeyD', 'KeyR', 'KeyP', 'KeyG', 'Digit1', 'Digit2']);
   // Lines of the game's error stream kept for the message when it ends on an error.
   var KeptErrorLines = 3;
@@ -181,7 +183,7 @@
       escaped(locked, full);
       return;
     }
-    if (GameKeys.has(event.code)) event.preventDefault();
+    if (gameKeys.has(event.code)) event.preventDefault();
   }
   // Capturing at the window and registered before the game's own listeners, so they run first.
   ['keydown', 'keyup', 'keypress'].forEach(function (type) { window.addEventListener(type, guardKey, true); });
@@ -359,6 +361,12 @@
   };
   page.touch = touch;
 
+  /// The game tells the DOM codes of the keys it reads, whenever its bindings change.
+  function tonalKeys(codes) {
+    gameKeys = new Set(codes);
+    page.keptKeys = codes.slice();
+  }
+
   /// The game tells which screen shows; the controls that screen has no use for go.
   function tonalScreen(screen) {
     touchRoot.dataset.screen = screen;
@@ -525,6 +533,7 @@
       gameEnded: gameEnded,
       tonalTouch: touchSeam,
       tonalScreen: tonalScreen,
+      tonalKeys: tonalKeys,
       tonalTest: testSeam,
       iterations: 0
     };
