@@ -95,6 +95,9 @@ void Game::tellPage() {
     std::vector<int> keys;
     for (int i = 0; i < ActionCount; ++i)
         for (int key : toldBindings.of(static_cast<Action>(i)).keys) keys.push_back(key);
+    // The options screen's own moves (the arrows, Backspace, O) are the game's too, whatever is bound.
+    for (int i = 0; i < ScreenMoveCount; ++i)
+        for (int key : Bindings::screenMove(static_cast<ScreenMove>(i)).keys) keys.push_back(key);
     PageSeam::keepKeys(keys);
 }
 
