@@ -31,6 +31,15 @@ constexpr int ActionCount = static_cast<int>(Action::Count);
 
 constexpr int indexOf(Action action) { return static_cast<int>(action); }
 
+/// The screens' own moves: through the options screen's lines and onto it from the menu or the pause. Their keys
+/// and buttons are fixed, beside the player's actions, so that no binding ever takes the way through the screens
+/// away; a key may be one of them and a player's action at once.
+enum class ScreenMove { Up, Down, Left, Right, Choose, Back, Options, Count };
+
+constexpr int ScreenMoveCount = static_cast<int>(ScreenMove::Count);
+
+constexpr int indexOf(ScreenMove move) { return static_cast<int>(move); }
+
 /// The action's name in files and tests ("drive-forward", "jump", ...).
 const char* actionName(Action action);
 /// The action named `name`; false when no action has that name.

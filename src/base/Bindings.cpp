@@ -50,6 +50,20 @@ Bindings Bindings::defaults() {
     return b;
 }
 
+const Bindings::Sources& Bindings::screenMove(ScreenMove move) {
+    static const std::array<Sources, ScreenMoveCount> moves = {
+        Sources{{key::Up, key::W}, {pad::DpadUp}, {{pad::LeftY, Up}}},
+        Sources{{key::Down, key::S}, {pad::DpadDown}, {{pad::LeftY, Down}}},
+        Sources{{key::Left, key::A}, {pad::DpadLeft}, {{pad::LeftX, Up}}},
+        Sources{{key::Right, key::D}, {pad::DpadRight}, {{pad::LeftX, Down}}},
+        Sources{{key::Enter, key::KeypadEnter}, {pad::South}, {}},
+        Sources{{key::Escape, key::Backspace}, {pad::East}, {}},
+        // North is no action's on the pad; nothing else on the menu or the pause uses it.
+        Sources{{key::O}, {pad::North}, {}},
+    };
+    return moves[indexOf(move)];
+}
+
 Bindings& Bindings::current() {
     static Bindings table = defaults();
     return table;
@@ -61,6 +75,30 @@ void Bindings::bindKey(Action action, int code) {
         keys.erase(std::remove(keys.begin(), keys.end(), code), keys.end());
     }
     table[indexOf(action)].keys = {code};
+}
+
+namespace {
+
+/// In every list but `own` that holds `code`, `code` gives way to `given`.
+void tradePlaces(std::array<Bindings::Sources, ActionCount>& table, std::vector<int> Bindings::Sources::*list,
+                 int own, int code) {
+    const std::vector<int> given = table[own].*list;
+    for (int i = 0; i < ActionCount; ++i) {
+        std::vector<int>& codes = table[i].*list;
+        if (i == own || std::find(codes.begin(), codes.end(), code) == codes.end()) continue;
+        codes.erase(std::remove(codes.begin(), codes.end(), code), codes.end());
+        for (int other : given)
+            if (other != code && std::find(codes.begin(), codes.end(), other) == codes.end()) codes.push_back(other);
+    }
+    table[own].*list = {code};
+}
+
+}  // namespace
+
+void Bindings::swapKey(Action action, int code) { tradePlaces(table, &Sources::keys, indexOf(action), code); }
+
+void Bindings::swapButton(Action action, int button) {
+    tradePlaces(table, &Sources::buttons, indexOf(action), button);
 }
 
 std::string Bindings::write() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Actions.h"
+#include "platform/Keys.h"
 
 class Bindings {
 public:
@@ -25,8 +26,15 @@ public:
         }
     };
 
+    /// Every code below these is a key, a pad button or a pad axis the game can read and bind.
+    static constexpr int KeyCodeCount = key::Count;
+    static constexpr int ButtonCount = pad::ButtonCount;
+
     /// The game's own keys and buttons.
     static Bindings defaults();
+    /// What holds a screen move: the arrows or W/S/A/D, Enter, Esc or Backspace, O; the pad's d-pad or left stick,
+    /// south, east, north. The same whatever the player's table says.
+    static const Sources& screenMove(ScreenMove move);
     /// The table the game reads; the defaults until something changes it.
     static Bindings& current();
 
@@ -43,6 +51,12 @@ public:
     /// `action` is held by `key` alone among the keys from now on; its buttons and stick stay. A key that held
     /// another action leaves that one, so one key never means two things.
     void bindKey(Action action, int key);
+    /// `action` is held by `key` alone among the keys, and every other action that `key` held takes the keys
+    /// `action` had instead: the two trade places, and no action is left without a key it had none for before.
+    void swapKey(Action action, int key);
+    /// The same for the pad's buttons: `action` is held by `button` alone among them, and whatever `button`
+    /// held takes the buttons `action` had.
+    void swapButton(Action action, int button);
 
     /// The whole table as JSON, by action name.
     std::string write() const;

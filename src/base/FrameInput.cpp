@@ -30,26 +30,70 @@ void FrameInput::clear() { *this = FrameInput(); }
 
 void FrameInput::sample() { sample(Bindings::current()); }
 
+int FrameInput::firstKeyPressed() const {
+    for (int code = 0; code < Bindings::KeyCodeCount; ++code)
+        if (keysNow[code] && !keysBefore[code]) return code;
+    return -1;
+}
+
+int FrameInput::firstButtonPressed() const {
+    for (int button = 0; button < Bindings::ButtonCount; ++button)
+        if (buttonsNow[button] && !buttonsBefore[button]) return button;
+    return -1;
+}
+
+bool FrameInput::heldBy(const Bindings::Sources& sources, bool padThere, const PadState& pad) const {
+    const bool key = std::any_of(sources.keys.begin(), sources.keys.end(), [this](int code) {
+        return code >= 0 && code < Bindings::KeyCodeCount && keysNow[code];
+    });
+    if (key || !padThere) return key;
+    return std::any_of(sources.buttons.begin(), sources.buttons.end(),
+                       [&pad](int button) { return pad.buttons[button]; }) ||
+           std::any_of(sources.axes.begin(), sources.axes.end(), [&pad](const Bindings::AxisHold& hold) {
+               return pad.axes[hold.axis] * hold.towards >= StickHoldThreshold;
+           });
+}
+
 void FrameInput::sample(const Bindings& bindings) {
     before = now;
     now.fill(false);
+    movesBefore = movesNow;
+    keysBefore = keysNow;
+    buttonsBefore = buttonsNow;
 
     PadState pad;
     const bool padThere = gamepadReader(&pad);
     TouchState fingers;
     const bool touchThere = touchReader(&fingers);
+    PointerState mouse;
+    const bool mouseThere = pointerReader(&mouse);
+
+    // Each key is asked once a snapshot; the actions read what it said.
+    for (int code = 0; code < Bindings::KeyCodeCount; ++code) keysNow[code] = keyReader(code);
+    buttonsNow.reset();
+    if (padThere)
+        for (int button = 0; button < Bindings::ButtonCount; ++button) buttonsNow[button] = pad.buttons[button];
+    for (int i = 0; i < ScreenMoveCount; ++i)
+        movesNow[i] = heldBy(Bindings::screenMove(static_cast<ScreenMove>(i)), padThere, pad);
+
+    // A tap on the picture is a click where it landed; otherwise the free pointer's button coming down is one.
+    const bool wasDown = pointerDown;
+    pointerDown = mouseThere && mouse.down;
+    pointer = mouseThere;
+    click = pointerDown && !wasDown;
+    if (mouseThere) {
+        pointAt[0] = mouse.x;
+        pointAt[1] = mouse.y;
+    }
+    if (touchThere && fingers.tapped && fingers.tapX >= 0.0f && fingers.tapY >= 0.0f) {
+        pointer = true;
+        click = true;
+        pointAt[0] = fingers.tapX;
+        pointAt[1] = fingers.tapY;
+    }
 
     for (int i = 0; i < ActionCount; ++i) {
-        const Bindings::Sources& sources = bindings.of(static_cast<Action>(i));
-        bool held = std::any_of(sources.keys.begin(), sources.keys.end(), [](int code) { return keyReader(code); });
-        if (!held && padThere) {
-            held = std::any_of(sources.buttons.begin(), sources.buttons.end(),
-                               [&pad](int button) { return pad.buttons[button]; }) ||
-                   std::any_of(sources.axes.begin(), sources.axes.end(), [&pad](const Bindings::AxisHold& hold) {
-                       return pad.axes[hold.axis] * hold.towards >= StickHoldThreshold;
-                   });
-        }
-        now[i] = held;
+        now[i] = heldBy(bindings.of(static_cast<Action>(i)), padThere, pad);
     }
 
     // The on-screen stick leans like the pad's left stick; its buttons are fixed to their actions.

@@ -2,10 +2,10 @@
 // One frame's input: every source (keyboard, gamepad, touch) read once, at the top of the loop's iteration, into
 // the player's actions. The game reads only this snapshot, so everything in one frame sees the same input.
 #include <array>
+#include <bitset>
 
 #include "base/Actions.h"
-
-class Bindings;
+#include "base/Bindings.h"
 
 class FrameInput {
 public:
@@ -39,10 +39,30 @@ public:
     /// The screen stands upright (a phone held in portrait).
     bool portrait() const { return upright; }
 
+    /// A screen move held now and not in the last snapshot (by the fixed table, whatever the bindings say).
+    bool moved(ScreenMove move) const { return movesNow[indexOf(move)] && !movesBefore[indexOf(move)]; }
+    /// The lowest key code held now and not in the last snapshot, -1 for none, whatever it is bound to: the key
+    /// the options screen binds.
+    int firstKeyPressed() const;
+    /// The same for the pad's buttons.
+    int firstButtonPressed() const;
+
+    /// The pointer over the picture, 0..1 across and down from its top left corner, when it is free to point
+    /// (a desktop window's captured cursor is not); a finger's tap on the picture counts as a click where it
+    /// landed.
+    bool pointerPresent() const { return pointer; }
+    float pointerX() const { return pointAt[0]; }
+    float pointerY() const { return pointAt[1]; }
+    /// The pointer's button came down, or a finger tapped the picture, in this snapshot, at pointerX, pointerY.
+    bool clicked() const { return click; }
+
     /// The snapshot the game reads.
     static FrameInput& current();
 
 private:
+    /// Held by one of `sources`, as this snapshot's keys (read already) and `pad` have them.
+    bool heldBy(const Bindings::Sources& sources, bool padThere, const PadState& pad) const;
+
     std::array<bool, ActionCount> now{};
     std::array<bool, ActionCount> before{};
     float look[2] = {0.0f, 0.0f};
@@ -51,4 +71,12 @@ private:
     bool touch = false;
     bool tap = false;
     bool upright = false;
+    std::array<bool, ScreenMoveCount> movesNow{};
+    std::array<bool, ScreenMoveCount> movesBefore{};
+    std::bitset<Bindings::KeyCodeCount> keysNow, keysBefore;
+    std::bitset<Bindings::ButtonCount> buttonsNow, buttonsBefore;
+    bool pointer = false;
+    float pointAt[2] = {0.0f, 0.0f};
+    bool pointerDown = false;
+    bool click = false;
 };

@@ -33,6 +33,7 @@
 #include "scene/Player.h"
 #include "scene/SkySphere.h"
 #include "ui/GameInformation.h"
+#include "ui/OptionsScreen.h"
 #include "ui/StartMenu.h"
 #include "view/Camera.h"
 #include "view/Display.h"
@@ -50,7 +51,8 @@ constexpr float NoteBurstSeconds = 0.2f;
 constexpr float PausedLineY = 0.87f;
 constexpr float PausedLineScale = 1.6f;
 /// The start menu's loading line: near the bottom, under the card's own words.
-constexpr float LoadingLineY = -0.93f;
+// At the top of the card, clear of the options' line at its foot.
+constexpr float LoadingLineY = 0.9f;
 /// No line of text is drawn smaller than this many of the page's layout pixels (a phone's CSS pixels).
 constexpr float MinLineLayoutPixels = 12.0f;
 
@@ -76,7 +78,9 @@ bool Game::iterate() {
 
 void Game::tellPage() {
     const char* screen = "loading";
-    if (phase == Phase::Menu)
+    if (options)
+        screen = "options";
+    else if (phase == Phase::Menu)
         screen = "menu";
     else if (phase == Phase::Paused)
         screen = "paused";
@@ -96,6 +100,9 @@ void Game::tellPage() {
     std::vector<int> keys;
     for (int i = 0; i < ActionCount; ++i)
         for (int key : toldBindings.of(static_cast<Action>(i)).keys) keys.push_back(key);
+    // The options screen's own moves (the arrows, Backspace, O) are the game's too, whatever is bound.
+    for (int i = 0; i < ScreenMoveCount; ++i)
+        for (int key : Bindings::screenMove(static_cast<ScreenMove>(i)).keys) keys.push_back(key);
     PageSeam::keepKeys(keys);
 }
 
@@ -177,8 +184,9 @@ void Game::followDrawableSize() {
 }
 
 bool Game::menuIteration() {
-    // One more step behind the menu, before the menu shows how far start-up has come.
+    // One more step behind the menu (or the options over it), before the menu shows how far start-up has come.
     if (runStartUpStep() >= 0) return false;
+    if (options && !display->window.shouldClose()) return optionsIteration();
     StartMenu::Outcome outcome = StartMenu::Start;
     if (!startRequested || !readyToPlay()) {
         closeOnQuitSignal(&display->window);
@@ -191,7 +199,13 @@ bool Game::menuIteration() {
             if (menu->startAsked && !readyToPlay()) startRequested = true;
         }
     }
+    if (outcome == StartMenu::Options) {
+        openOptions();
+        return true;
+    }
     if (outcome == StartMenu::Waiting) return true;
+    delete options;
+    options = nullptr;
     delete menu;
     menu = nullptr;
     startConfirmed = outcome == StartMenu::Start;
@@ -210,6 +224,8 @@ bool Game::beginPlay() {
     // Neither a Start still held from the menu nor a focus lost before play pauses the run.
     pauseKeyHeld = FrameInput::current().held(Action::Pause);
     display->window.takeFocusLoss();
+    // The menu's free pointer is captured again for play.
+    Mouse::freePointer(false);
     if (!shadowMap.create()) {
         // The frame loop cannot draw without its shadow target: a game that cannot be played ends as a failure.
         std::fprintf(stderr, "Tonalwayfarer: the shadow target could not be created; the game cannot run\n");
@@ -267,7 +283,10 @@ void Game::quitWhenAsked() {
     if (!display || Window::current() != &display->window) return;
     // A quit signal (Ctrl+C, `timeout`) closes the window like its close button.
     closeOnQuitSignal(&display->window);
-    if (FrameInput::current().held(Action::Quit)) display->window.requestClose();
+    // Over the options Esc goes back; having gone back, it quits only once let go and pressed again.
+    const bool quit = FrameInput::current().held(Action::Quit);
+    if (!quit) quitWaitsForRelease = false;
+    if (quit && !options && !quitWaitsForRelease) display->window.requestClose();
 }
 
 void Game::frame() {
@@ -327,6 +346,7 @@ void Game::playFrame() {
     mark("text");
     drawHelp();
     drawPausedLine();
+    drawOptions();
     mark("help");
 
     // The drawing done before the clock is read, so the swap's wait for the display never counts as work.
@@ -657,7 +677,11 @@ void Game::drawPausedLine() {
     glEnable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     text.bind();
-    text.drawCentred("Paused", PausedLineY, PausedLineScale);
+    // The options screen over the pause says what it is itself.
+    if (!options) {
+        text.drawCentred("Paused", PausedLineY, PausedLineScale);
+        drawPausedOptionsLine();
+    }
     glEnable(GL_DEPTH_TEST);
 }
 
@@ -665,6 +689,8 @@ void Game::shutDown() {
     // The files of a finished room or a win are on the disk before the game ends.
     trial.finishWrites();
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
+    delete options;
+    options = nullptr;
     delete menu;
     menu = nullptr;
     delete introRoom;

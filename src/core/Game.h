@@ -31,6 +31,7 @@ class SceneObject;
 class Mesh;
 class Texture;
 class StartMenu;
+class OptionsScreen;
 
 /// `--render-scale auto|100|75|50` anywhere sets the picture's scale and is taken out first; then exactly four
 /// arguments left set width, height, full screen (only "1") and refresh rate through atoi.
@@ -102,6 +103,10 @@ public:
     void pause();
     /// Plays on from where pause() froze the game, without catching up the paused time.
     void resume();
+    /// Opens the options screen over the menu or the pause (GameOptions.cpp); Back gives that screen back.
+    void openOptions();
+    /// The options screen shows, over the menu or the pause.
+    bool optionsOpen() const { return options != nullptr; }
 
     Phase phase = Phase::Loading;
     int exitStatus = 0;
@@ -301,6 +306,25 @@ private:
     /// Draws the frozen world and the "Paused" line.
     void drawPausedFrame();
 
+    // The options screen (GameOptions.cpp).
+    /// O, the pad's north button, or a click or tap on the pause's options line: true once per request.
+    bool optionsAskedInPause() const;
+    /// The iteration while the options screen shows: its update, the settings put into play and written when
+    /// it changed them, and its picture over the menu's card or the frozen world.
+    bool optionsIteration();
+    /// Back from the options screen: the menu or the pause shows again, and the keys that left it (Enter, Esc)
+    /// act there only once let go.
+    void closeOptions();
+    /// The options screen over the menu, drawn and shown, with what a pass after the swap owes.
+    void showOptionsOverMenu();
+    /// The options screen's lines, over a panel of their own: in the frame over the frozen world, or alone over
+    /// the menu.
+    void drawOptions();
+    /// The menu's own line that opens the options.
+    void drawMenuOptionsLine();
+    /// The pause's line under "Paused" that opens the options.
+    void drawPausedOptionsLine();
+
     bool noteBurstRunning() const;   ///< a collected note still sparkles this frame
     bool goalItemSparkles() const;   ///< the woken goal item sparkles this frame
     /// The stage was drawn filled and opaque in this frame's opaque pass.
@@ -322,6 +346,9 @@ private:
     Simpleroom* introRoom = nullptr;   ///< owned; built, never entered
     ParticleSystem* particles = nullptr;  ///< owned
     StartMenu* menu = nullptr;            ///< owned while the menu shows
+    OptionsScreen* options = nullptr;     ///< owned while the options screen shows
+    /// Esc left the options screen: it quits only once let go and pressed again.
+    bool quitWaitsForRelease = false;
     int startUpStep = 0;  ///< the next start-up step to run
     /// Enter (a tap, the pad's Start) came while the rock room was still loading: play begins once it is ready.
     bool startRequested = false;

@@ -44,6 +44,8 @@ void Game::pause() {
     badNotePauseLeftAtPause = badNotePauseLeft();
     if (state.musicChannel) state.musicChannel->setPaused(true);
     phase = Phase::Paused;
+    // The paused screen's options line is clicked with a pointer of its own.
+    Mouse::freePointer(true);
     drawPausedFrame();
 }
 
@@ -64,6 +66,7 @@ void Game::resume() {
     // A focus lost while paused has nothing left to pause, and the mouse moved meanwhile does not turn the free
     // camera in one jump.
     display->window.takeFocusLoss();
+    Mouse::freePointer(false);
     Mouse::recentre();
     phase = pausedPhase;
 }
@@ -74,6 +77,20 @@ bool Game::pausedIteration() {
         return false;
     }
     display->window.takeFocusLoss();
+    if (options) {
+        // Followed while the options show, so that a P held there does not play on when they close.
+        pauseKeyPressed();
+        optionsIteration();
+        display->window.waitEvents(PausedWaitSeconds);
+        return true;
+    }
+    if (!FrameInput::current().portrait() && optionsAskedInPause()) {
+        // P pressed meanwhile is not a resume waiting behind the options.
+        pauseKeyPressed();
+        openOptions();
+        drawPausedFrame();
+        return true;
+    }
     const FrameInput& input = FrameInput::current();
     const bool pressed = pauseKeyPressed();
     // Upright, nothing plays on; turned back, a pause that the turn alone began ends by itself.

@@ -284,6 +284,9 @@ int Game::readRecords() {
 
 int Game::prepareMenu() {
     menu = new StartMenu();
+    menu->decorate = [this]() { drawMenuOptionsLine(); };
+    // The menu's options line is clicked with a pointer of its own; play captures it again.
+    Mouse::freePointer(true);
     return -1;
 }
 

@@ -13,6 +13,9 @@ static_assert(key::A == GLFW_KEY_A && key::D == GLFW_KEY_D && key::G == GLFW_KEY
 static_assert(key::Escape == GLFW_KEY_ESCAPE && key::Enter == GLFW_KEY_ENTER);
 static_assert(key::F1 == GLFW_KEY_F1 && key::F2 == GLFW_KEY_F2 && key::F3 == GLFW_KEY_F3 && key::F4 == GLFW_KEY_F4 &&
               key::F5 == GLFW_KEY_F5 && key::F6 == GLFW_KEY_F6 && key::F8 == GLFW_KEY_F8 && key::F9 == GLFW_KEY_F9);
+static_assert(key::O == GLFW_KEY_O && key::Backspace == GLFW_KEY_BACKSPACE && key::Up == GLFW_KEY_UP &&
+              key::Down == GLFW_KEY_DOWN && key::Left == GLFW_KEY_LEFT && key::Right == GLFW_KEY_RIGHT &&
+              key::KeypadEnter == GLFW_KEY_KP_ENTER);
 static_assert(key::Count == GLFW_KEY_LAST + 1);
 
 namespace {

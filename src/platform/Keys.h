@@ -8,12 +8,18 @@ constexpr int Num2 = 50;
 constexpr int A = 65;
 constexpr int D = 68;
 constexpr int G = 71;
+constexpr int O = 79;
 constexpr int P = 80;
 constexpr int R = 82;
 constexpr int S = 83;
 constexpr int W = 87;
 constexpr int Escape = 256;
 constexpr int Enter = 257;
+constexpr int Backspace = 259;
+constexpr int Right = 262;
+constexpr int Left = 263;
+constexpr int Down = 264;
+constexpr int Up = 265;
 constexpr int F1 = 290;
 constexpr int F2 = 291;
 constexpr int F3 = 292;
@@ -22,6 +28,7 @@ constexpr int F5 = 294;
 constexpr int F6 = 295;
 constexpr int F8 = 297;
 constexpr int F9 = 298;
+constexpr int KeypadEnter = 335;
 /// One past the largest key code the keyboard keeps a state for.
 constexpr int Count = 349;
 }  // namespace key

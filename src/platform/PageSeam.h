@@ -22,7 +22,8 @@ public:
     /// only them, from the browser's own uses (reload, find, scrolling), so that a rebound key reaches the game
     /// and a key let go of is the browser's again. Told again whenever the bindings change.
     static void keepKeys(const std::vector<int>& keys);
-    /// The screen the player sees ("loading", "menu", "play", "help", "paused", "won"), told when it changes:
+    /// The screen the player sees ("loading", "menu", "play", "help", "paused", "won", "options"), told when it
+    /// changes:
     /// the page shows the controls that screen needs.
     static void showScreen(const char* screen);
     /// True when the page was opened for a test (its address asks for it); never for a player's page.

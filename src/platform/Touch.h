@@ -15,6 +15,10 @@ struct TouchState {
     bool help = false;
     /// A tap on the picture itself, away from every control, since the last read.
     bool tapped = false;
+    /// Where the last such tap landed, 0..1 across and down the picture from its top left corner; -1 when the
+    /// page did not say.
+    float tapX = -1.0f;
+    float tapY = -1.0f;
     /// The screen stands upright: play waits until it is turned back.
     bool portrait = false;
 };

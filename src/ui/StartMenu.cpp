@@ -70,12 +70,17 @@ void StartMenu::draw(Camera& camera) {
     shader->updateOverlay(transform, camera, 1.0f);
     mesh->draw();
     camera.leaveOverlay(positionBefore);
+    if (decorate) decorate();
 }
 
 StartMenu::Outcome StartMenu::show(Window& window, bool canStart) {
     if (drawn) drawn();
     const FrameInput& input = FrameInput::current();
-    startAsked = input.held(Action::Confirm) || input.tapped();
+    if (!input.held(Action::Confirm)) confirmWaitsForRelease = false;
+    const bool onOptionsLine = input.clicked() && input.pointerY() >= OptionsBandTop &&
+                               input.pointerY() <= OptionsBandBottom;
+    if (input.moved(ScreenMove::Options) || onOptionsLine) return Options;
+    startAsked = (input.held(Action::Confirm) && !confirmWaitsForRelease) || input.tapped();
     if (startAsked && canStart) return Start;
     window.swapBuffers();
     window.pollEvents();

@@ -11,6 +11,7 @@
 
 #include "base/Bindings.h"
 #include "base/FakePad.h"
+#include "base/FakePointer.h"
 #include "base/FakeTouch.h"
 #include "base/HeldKeys.h"
 #include "base/Input.h"
@@ -239,6 +240,57 @@ TEST(BindingsTest, ATableThatIsNotTheGamesIsRefusedWithItsReasonAndChangesNothin
         EXPECT_EQ(why, c.reason) << c.text;
         EXPECT_TRUE(read == before) << c.text;
     }
+}
+
+TEST(FrameInputTest, ScreenMovesKeepTheirKeysWhateverTheBindingsSayAndAKeyIsPressedOnce) {
+    HeldKeys keys;
+    FakePad fake;
+    FrameInput input;
+    Bindings rebound = Bindings::defaults();
+    rebound.swapKey(Action::Jump, GLFW_KEY_W);
+    rebound.swapKey(Action::Pause, GLFW_KEY_ENTER);
+    keys.press(GLFW_KEY_W);
+    keys.press(GLFW_KEY_ENTER);
+    input.sample(rebound);
+    EXPECT_TRUE(input.held(Action::Jump));
+    EXPECT_TRUE(input.held(Action::Pause));
+    EXPECT_TRUE(input.moved(ScreenMove::Up)) << "W is a screen's Up as well as the player's jump";
+    EXPECT_TRUE(input.moved(ScreenMove::Choose));
+    EXPECT_EQ(input.firstKeyPressed(), GLFW_KEY_W) << "the lowest code pressed";
+    input.sample(rebound);
+    EXPECT_FALSE(input.moved(ScreenMove::Up)) << "held on, not moved again";
+    EXPECT_EQ(input.firstKeyPressed(), -1);
+    keys.releaseAll();
+    FakePad::pad().axes[GLFW_GAMEPAD_AXIS_LEFT_X] = 0.9f;
+    FakePad::pad().buttons[GLFW_GAMEPAD_BUTTON_Y] = GLFW_PRESS;
+    input.sample(rebound);
+    EXPECT_TRUE(input.moved(ScreenMove::Right));
+    EXPECT_TRUE(input.moved(ScreenMove::Options));
+    EXPECT_EQ(input.firstButtonPressed(), GLFW_GAMEPAD_BUTTON_Y);
+}
+
+TEST(FrameInputTest, APointerClicksWhenItsButtonComesDownAndATapOnThePictureClicksWhereItLanded) {
+    FakePointer pointer;
+    FrameInput input;
+    FakePointer::pointer() = PointerState{0.25f, 0.75f, true};
+    input.sample(Bindings::defaults());
+    EXPECT_TRUE(input.pointerPresent());
+    EXPECT_TRUE(input.clicked());
+    EXPECT_FLOAT_EQ(input.pointerX(), 0.25f);
+    EXPECT_FLOAT_EQ(input.pointerY(), 0.75f);
+    input.sample(Bindings::defaults());
+    EXPECT_FALSE(input.clicked()) << "held on, no second click";
+    FakePointer::pointer().down = false;
+    input.sample(Bindings::defaults());
+    FakeTouch touch;
+    FakeTouch::fingers().tapped = true;
+    FakeTouch::fingers().tapX = 0.6f;
+    FakeTouch::fingers().tapY = 0.1f;
+    input.sample(Bindings::defaults());
+    EXPECT_TRUE(input.tapped());
+    EXPECT_TRUE(input.clicked());
+    EXPECT_FLOAT_EQ(input.pointerX(), 0.6f);
+    EXPECT_FLOAT_EQ(input.pointerY(), 0.1f);
 }
 
 }  // namespace

@@ -55,3 +55,52 @@ void Mouse::wantCapture(bool wanted) {
     toldWanted = wanted ? 1 : 0;
     tellPointerWanted(toldWanted);
 }
+
+// The page's pointer is free whenever the canvas does not hold the lock: giving up the lock is all freeing takes.
+// Captured again, it waits for play's next frame to say whether the free camera wants it.
+void Mouse::freePointer(bool freed) {
+    if (freed) wantCapture(false);
+}
+
+// The mouse's place in the page and its button, a press between two reads kept until the next (`struck`).
+EM_JS(void, followPointer, (), {
+    var at = Module["pointerAt"] = {x: -1, y: -1, down: false, struck: false};
+    function follow(event) {
+        if (event.pointerType && event.pointerType !== "mouse") return;
+        at.x = event.clientX;
+        at.y = event.clientY;
+    }
+    document.addEventListener("pointermove", follow);
+    document.addEventListener("pointerdown", function(event) {
+        follow(event);
+        if (event.button !== 0 || (event.pointerType && event.pointerType !== "mouse")) return;
+        at.down = true;
+        at.struck = true;
+    });
+    document.addEventListener("pointerup", function(event) { if (event.button === 0) at.down = false; });
+});
+
+EM_JS(int, tonal_read_pointer, (float* out), {
+    var canvas = Module["canvas"];
+    var at = Module["pointerAt"];
+    if (!canvas || !at || document.pointerLockElement === canvas) return 0;
+    var box = canvas.getBoundingClientRect();
+    if (box.width < 1 || box.height < 1) return 0;
+    HEAPF32[(out >> 2)] = (at.x - box.left) / box.width;
+    HEAPF32[(out >> 2) + 1] = (at.y - box.top) / box.height;
+    HEAPF32[(out >> 2) + 2] = at.down || at.struck ? 1 : 0;
+    at.struck = false;
+    return 1;
+});
+
+bool Mouse::pointer(PointerState* pointer) {
+    static bool following = false;
+    if (!following) followPointer();
+    following = true;
+    float values[3] = {};
+    if (!tonal_read_pointer(values)) return false;
+    pointer->x = values[0];
+    pointer->y = values[1];
+    pointer->down = values[2] != 0.0f;
+    return true;
+}

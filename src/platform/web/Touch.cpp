@@ -13,8 +13,9 @@ EM_JS(int, tonal_take_touch, (float* out), {
 });
 
 namespace {
-/// The order of the page's values: present, stick x, stick y, jump, switch, pause, help, tapped, portrait.
-constexpr int ValueCount = 9;
+/// The order of the page's values: present, stick x, stick y, jump, switch, pause, help, tapped, portrait, and
+/// where the last tap landed (x, y).
+constexpr int ValueCount = 11;
 }  // namespace
 
 bool Touch::read(TouchState* touch) {
@@ -29,5 +30,7 @@ bool Touch::read(TouchState* touch) {
     touch->help = values[6] != 0.0f;
     touch->tapped = values[7] != 0.0f;
     touch->portrait = values[8] != 0.0f;
+    touch->tapX = values[9];
+    touch->tapY = values[10];
     return true;
 }

@@ -208,7 +208,7 @@
   var StickRadius = 66;  // CSS px: half the stick's width; the knob leans all the way at its edge
   var Buttons = ['jump', 'switch', 'pause', 'help'];
   var touch = {
-    present: navigator.maxTouchPoints > 0, away: false, portrait: false, tapped: false,
+    present: navigator.maxTouchPoints > 0, away: false, portrait: false, tapped: false, tapAt: [-1, -1],
     stick: [0, 0], stickFinger: null, held: {}, struck: {}, fingers: {}
   };
   var portraitQuery = window.matchMedia ? window.matchMedia('(orientation: portrait)') : null;
@@ -272,8 +272,13 @@
       var control = controlOf(finger.target);
       if (!control) {
         // The picture itself (or the page around it): a tap, unless it is the full-screen button.
-        if (finger.target === canvas || finger.target === document.body || finger.target === turnCover)
+        if (finger.target === canvas || finger.target === document.body || finger.target === turnCover) {
           touch.tapped = true;
+          // Where on the picture: the screens with lines to tap (the menu's options, the options screen) ask.
+          var box = canvas.getBoundingClientRect();
+          touch.tapAt = box.width > 0 && box.height > 0 ?
+              [(finger.clientX - box.left) / box.width, (finger.clientY - box.top) / box.height] : [-1, -1];
+        }
         return;
       }
       var action = control.dataset.action;
@@ -350,7 +355,7 @@
         values.push(touch.held[action] || touch.struck[action] ? 1 : 0);
         touch.struck[action] = false;
       });
-      values.push(touch.tapped ? 1 : 0, touch.portrait ? 1 : 0);
+      values.push(touch.tapped ? 1 : 0, touch.portrait ? 1 : 0, touch.tapAt[0], touch.tapAt[1]);
       touch.tapped = false;
       return values;
     }
