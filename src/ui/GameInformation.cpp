@@ -49,21 +49,37 @@ void GameInformation::loadResources() {
 }
 
 void GameInformation::loadCards() {
+    loadCardShapes();
+    loadCardImages();
+}
+
+void GameInformation::loadScreens() {
+    loadScreenImages();
+    loadSilhouettes();
+}
+
+void GameInformation::loadCardShapes() {
     itemRockMesh = new Mesh(Folder + "itemRock.dae");
     itemClassicMesh = new Mesh(Folder + "itemClassic.dae");
     noteInformationMesh = new Mesh(Folder + "noteinformation.dae");
     helpScreenMesh = new Mesh(Folder + "helpscreen.dae");
+}
+
+void GameInformation::loadCardImages() {
     blankTexture = new Texture(Folder + "white.png", false, 0);
     rockItemTexture = new Texture(Folder + "ledzeppelinPlectrum.jpg", false, 0);
     classicItemTexture = new Texture(Folder + "cello.jpg", false, 0);
     for (int n = 0; n <= HighestDigit; ++n) digitTextures[n] = new Texture(Folder + std::to_string(n) + ".png", false, 0);
 }
 
-void GameInformation::loadScreens() {
+void GameInformation::loadScreenImages() {
     helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
     helpTouchTexture = new Texture(Folder + "helpTouchTexture.png", false, 0);
     gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
     gameWonTouchTexture = new Texture(Folder + "gameWonScreenTextureTouch.png", false, 0);
+}
+
+void GameInformation::loadSilhouettes() {
     textureShader = new Shader("./shader/textureShader");
     whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
     itemRockSilhouetteMesh = new Mesh(Folder + "itemRockSilhouette.dae");

@@ -20,6 +20,12 @@ public:
     /// and the counter's digits first, then the help and game-won screens, the programs and the silhouettes.
     void loadCards();
     void loadScreens();
+    /// Each half in two again, in the same order, a loop iteration each: the cards' shapes, then their images
+    /// and the digits; the help and game-won screens' images, then the programs and the silhouettes.
+    void loadCardShapes();
+    void loadCardImages();
+    void loadScreenImages();
+    void loadSilhouettes();
     /// The counter's own rules, applied before it is drawn: zero from the goal on (the room switch clears the
     /// flag), and zero for anything it cannot show.
     void settleNoteCounter();
