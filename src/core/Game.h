@@ -207,7 +207,6 @@ private:
     int loadOverlay();
     int loadCardImages();
     int loadScreens();
-    int loadSilhouettes();
     int warmUpDrawing();
     int readRecords();
     int prepareMenu();

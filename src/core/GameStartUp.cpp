@@ -100,7 +100,6 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Loading the overlay", &Game::loadOverlay},
     {"Loading the item cards", &Game::loadCardImages},
     {"Loading the help screen", &Game::loadScreens},
-    {"Loading the silhouettes", &Game::loadSilhouettes},
     {"Warming up the stage", &Game::warmUpDrawing},
     // Play may begin from here on; the classical hall's files go on loading between its frames.
     {"Unpacking the classical hall", &Game::loadClassicRoom},
@@ -282,12 +281,7 @@ int Game::loadCardImages() {
 }
 
 int Game::loadScreens() {
-    information->loadScreenImages();
-    return -1;
-}
-
-int Game::loadSilhouettes() {
-    information->loadSilhouettes();
+    if (!information->loadNextScreens()) return StepAgain;
     particles = new ParticleSystem();
     particles->initBuffers();
     return -1;

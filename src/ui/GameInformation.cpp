@@ -53,11 +53,6 @@ void GameInformation::loadCards() {
     loadCardImages();
 }
 
-void GameInformation::loadScreens() {
-    loadScreenImages();
-    loadSilhouettes();
-}
-
 void GameInformation::loadCardShapes() {
     itemRockMesh = new Mesh(Folder + "itemRock.dae");
     itemClassicMesh = new Mesh(Folder + "itemClassic.dae");
@@ -72,20 +67,32 @@ void GameInformation::loadCardImages() {
     for (int n = 0; n <= HighestDigit; ++n) digitTextures[n] = new Texture(Folder + std::to_string(n) + ".png", false, 0);
 }
 
-void GameInformation::loadScreenImages() {
-    helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
-    helpTouchTexture = new Texture(Folder + "helpTouchTexture.png", false, 0);
-    gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
-    gameWonTouchTexture = new Texture(Folder + "gameWonScreenTextureTouch.png", false, 0);
+void GameInformation::loadScreens() {
+    while (!loadNextScreens()) {
+    }
 }
 
-void GameInformation::loadSilhouettes() {
-    textureShader = new Shader("./shader/textureShader");
-    whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
-    itemRockSilhouetteMesh = new Mesh(Folder + "itemRockSilhouette.dae");
-    itemClassicSilhouetteMesh = new Mesh(Folder + "itemClassicSilhouette.dae");
-    rockSilhouetteTexture = new Texture(Folder + "plectrumSilhouette.png", false, 0);
-    classicSilhouetteTexture = new Texture(Folder + "celloSilhouette.png", false, 0);
+bool GameInformation::loadNextScreens() {
+    switch (screenShares++) {
+    case 0:
+        helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
+        helpTouchTexture = new Texture(Folder + "helpTouchTexture.png", false, 0);
+        return false;
+    case 1:
+        gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
+        gameWonTouchTexture = new Texture(Folder + "gameWonScreenTextureTouch.png", false, 0);
+        return false;
+    case 2:
+        textureShader = new Shader("./shader/textureShader");
+        whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
+        itemRockSilhouetteMesh = new Mesh(Folder + "itemRockSilhouette.dae");
+        itemClassicSilhouetteMesh = new Mesh(Folder + "itemClassicSilhouette.dae");
+        rockSilhouetteTexture = new Texture(Folder + "plectrumSilhouette.png", false, 0);
+        classicSilhouetteTexture = new Texture(Folder + "celloSilhouette.png", false, 0);
+        return true;
+    default:
+        return true;
+    }
 }
 
 void GameInformation::drawElement(Mesh* mesh, Texture* texture, Shader* shader, Camera& camera, float alpha) {
