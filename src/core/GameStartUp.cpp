@@ -319,9 +319,10 @@ int Game::warmUpDrawing() {
         glDisable(GL_BLEND);
         currentRoom->player->drawWheels(camera);
         currentRoom->droid->drawMiddleWheel(camera);
-        // The help screen, over the first frames of play, blends over the picture.
+        // The help screen, over the first frames of play, and the first note's sparkle blend over the picture.
         glEnable(GL_BLEND);
         information->drawHelpScreen(*camera);
+        particles->warmUp(*camera);
     } else if (warmUpNext - 2 < firsts.size()) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);

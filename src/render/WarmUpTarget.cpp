@@ -30,6 +30,10 @@ void WarmUpTarget::keepState() {
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
     glGetIntegerv(GL_CULL_FACE_MODE, &cullMode);
+    glGetIntegerv(GL_BLEND_SRC_RGB, &blendSource);
+    glGetIntegerv(GL_BLEND_DST_RGB, &blendDestination);
+    glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSourceAlpha);
+    glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDestinationAlpha);
     blend = glIsEnabled(GL_BLEND);
     cull = glIsEnabled(GL_CULL_FACE);
     depthTest = glIsEnabled(GL_DEPTH_TEST);
@@ -90,6 +94,8 @@ void WarmUpTarget::end() {
     glBindVertexArray(static_cast<GLuint>(vertexArray));
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
     glCullFace(static_cast<GLenum>(cullMode));
+    glBlendFuncSeparate(static_cast<GLenum>(blendSource), static_cast<GLenum>(blendDestination),
+                        static_cast<GLenum>(blendSourceAlpha), static_cast<GLenum>(blendDestinationAlpha));
     const auto set = [](GLenum what, GLboolean on) { on ? glEnable(what) : glDisable(what); };
     set(GL_BLEND, blend);
     set(GL_CULL_FACE, cull);

@@ -40,5 +40,6 @@ private:
     GLint viewport[4] = {0, 0, 0, 0};
     GLint program = 0, activeTexture = GL_TEXTURE0, vertexArray = 0, arrayBuffer = 0, cullMode = GL_BACK;
     GLint textures[Units] = {0, 0, 0, 0};
+    GLint blendSource = GL_ONE, blendDestination = GL_ZERO, blendSourceAlpha = GL_ONE, blendDestinationAlpha = GL_ZERO;
     GLboolean blend = GL_FALSE, cull = GL_FALSE, depthTest = GL_FALSE;
 };
