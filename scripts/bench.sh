@@ -20,10 +20,18 @@ for run in 1 2 3 4 5; do
   SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-bench --startup --json "$out/bench-startup-$run.json" \
     >/dev/null
 done
+# The longest loop iteration after the menu has shown, from a run of its own through the loading behind the menu,
+# a room switch and a play again.
+SDL_AUDIODRIVER=dummy "$root/scripts/xvfb-exec.sh" ./tonalwayfarer-autopilot --iterations >"$out/bench-iterations.log" 2>&1
+sed -n 's/^iteration-times //p' "$out/bench-iterations.log" >"$out/bench-iterations.json"
 python3 - "$out" <<'PY'
 import json, statistics, sys
 out = sys.argv[1]
 bench = json.load(open(f"{out}/bench.json"))
+iterations = json.load(open(f"{out}/bench-iterations.json"))
+for key in ("max_iteration_ms", "max_iteration_what", "max_iteration_switch_ms", "max_iteration_play_again_ms",
+            "max_iteration_play_ms", "max_iteration_play_frame", "max_iteration_menu_ms", "max_iteration_menu_pass"):
+    bench[key] = iterations[key]
 default = json.load(open(f"{out}/bench-world-speed.json"))
 full_hd = json.load(open(f"{out}/bench-world-speed-1080.json"))
 bench["world_speed"] = default["world_speed"]
@@ -54,6 +62,9 @@ for name, ms in steps:
     if ms > 50:
         print(f"  a step over 50 ms: {name}, {ms:.1f} ms")
 print(f"world speed: {bench['world_speed']:.3f} at 1200x800, {bench['world_speed_1080']:.3f} at 1920x1080")
+print(f"longest loop iteration after the menu: {bench['max_iteration_ms']:.1f} ms ({bench['max_iteration_what']}; "
+      f"target 50 ms); room switch {bench['max_iteration_switch_ms']:.1f} ms, "
+      f"play again {bench['max_iteration_play_again_ms']:.1f} ms")
 print(f"full HD: median frame {bench['frame_ms_1080']:.2f} ms with the picture at {100 * bench['render_scale_1080']:.0f} %")
 PY
 echo "figures written to $build/bench.json"

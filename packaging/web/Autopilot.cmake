@@ -10,6 +10,7 @@ add_executable(tonalwayfarer-autopilot
                ${TW_AUTOPILOT_DIR}/main.cpp ${TW_AUTOPILOT_DIR}/Autopilot.cpp ${TW_AUTOPILOT_DIR}/FixedView.cpp
                ${TW_AUTOPILOT_DIR}/FrameTimes.cpp ${TW_AUTOPILOT_DIR}/Routes.cpp ${TW_AUTOPILOT_DIR}/RunFolder.cpp
                ${TW_AUTOPILOT_DIR}/Screenshot.cpp ${TW_AUTOPILOT_DIR}/StbWrite.cpp ${TW_AUTOPILOT_DIR}/WorldSpeed.cpp
+               ${TW_AUTOPILOT_DIR}/IterationTimes.cpp
                "$<FILTER:$<TARGET_OBJECTS:tonalwayfarer>,EXCLUDE,/src/core/main\\.cpp\\.o$>")
 add_dependencies(tonalwayfarer-autopilot tonalwayfarer)
 set_target_properties(tonalwayfarer-autopilot PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

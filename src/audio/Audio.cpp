@@ -179,6 +179,14 @@ Result Channel::setPaused(bool paused) {
     return OK;
 }
 
+Result Channel::stop() {
+    if (!ownsMixerChannel()) return ERR_INVALID;
+    Mix_HaltChannel(mixerChannel);
+    channelPlay[mixerChannel] = 0;
+    mixerChannel = -1;
+    return OK;
+}
+
 bool Channel::isPlaying() const { return ownsMixerChannel() && Mix_Playing(mixerChannel); }
 
 bool Channel::isPaused() const { return isPlaying() && Mix_Paused(mixerChannel); }

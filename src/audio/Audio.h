@@ -69,6 +69,8 @@ private:
 class Channel {
 public:
     Result setPaused(bool paused);
+    /// Ends its play for good, paused or not, and gives its mixer channel back; a play already over is left.
+    Result stop();
     bool isPlaying() const;  ///< true while its play goes on, paused or not
     bool isPaused() const;   ///< true while its play goes on paused
     /// The mixer's own volume of its play, 0 (silent) to 128 (as decoded), read back from the mixer; -1 once the

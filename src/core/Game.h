@@ -91,9 +91,11 @@ public:
     void shutDown();
     /// Seconds until the bad-note pause ends, 0 when the game is not frozen.
     double badNotePauseLeft() const;
-    /// A new run from the rock room, as at a fresh start (GameRuns.cpp): the rooms and the physics world
-    /// rebuilt, the stage progress, the camera and the time trial's run back at their start, while the window,
-    /// the shaders, the overlay, the records and every toggle the player chose stay.
+    /// A new run from the rock room, exactly as at a fresh start (GameRuns.cpp): a new physics world, the rooms
+    /// reset in place (their bodies made afresh in their first order, the notes and items back, nothing loaded
+    /// again), the stage progress, the camera, the screens' animation, the sparkles and the time trial's run back
+    /// at their start, while the window, the shaders, the overlay, the records and every toggle the player chose
+    /// stay.
     void startNewRun();
     /// Freezes play where it stands (from Play or the bad-note pause; the menu, start-up and the game-won screen
     /// have nothing to pause): the world, the run clock, animations and particles stop, the music pauses and the
@@ -122,7 +124,7 @@ public:
     Camera* camera = nullptr;             ///< owned
     btDiscreteDynamicsWorld* world = nullptr;  ///< owned
     Shader* depthShader = nullptr;        ///< owned
-    Rockroom* rockRoom = nullptr;         ///< owned; null once the room switch destroyed it
+    Rockroom* rockRoom = nullptr;         ///< owned; kept, out of the world, while the classical room plays
     Classicroom* classicRoom = nullptr;   ///< owned
     /// Not owned: the room being played, the rock room and then the classical room; only those own it.
     Room* currentRoom = nullptr;

@@ -48,13 +48,14 @@ void Game::switchRoomOrWinGame() {
     trial.roomFinished(0, vehicleName());
 
     while (!state.activeObjects.empty()) state.activeObjects.erase(state.activeObjects.begin());
-    if (state.musicChannel) state.musicChannel->setPaused(true);
-    // The current room moves on in the same step as the rock room goes, so it never points at a deleted room.
-    delete rockRoom;
-    rockRoom = nullptr;
+    if (state.musicChannel) state.musicChannel->stop();
+    state.musicChannel = nullptr;
+    // The rock room's bodies leave the world in the order they always did when the room was deleted here, so the
+    // classical room plays as it always has; all it loaded and built stays for the next run.
+    rockRoom->leaveWorld();
     currentRoom = classicRoom;
 
-    classicRoom->buildLevel(lightingShader);
+    classicRoom->enter(world, lightingShader);
     state.activeObjects = classicRoom->getObjects();
     matchToggleState(state.activeObjects);
     state.allNotesCollected = false;

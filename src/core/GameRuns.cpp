@@ -6,11 +6,12 @@
 
 #include "base/GameState.h"
 #include "base/FrameInput.h"
+#include "audio/Audio.h"
 #include "core/Controls.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
-#include "levels/Simpleroom.h"
 #include "platform/Clock.h"
+#include "render/ParticleSystem.h"
 #include "scene/Player.h"
 #include "ui/GameInformation.h"
 #include "view/Camera.h"
@@ -33,26 +34,27 @@ void Game::startNewRunWhenAsked() {
 }
 
 void Game::startNewRun() {
-    // The rooms leave first, taking their bodies out of the world and releasing their music; the world itself is
-    // made afresh, so the new run's physics starts exactly as the first run's did.
+    // The rooms are reset in place: nothing is loaded again. What is cheap is made afresh in its first order, so
+    // that the new run's physics is exactly the first run's: a new world, every body of the rock room made anew
+    // and entering it as at start-up, the collected notes back. What is expensive stays: meshes, textures,
+    // shaders, the collision shapes with their triangle trees, the music. The room played leaves the old world
+    // before it goes; the classical room, left out until the switch, enters the new one there.
     state.activeObjects.clear();
+    if (state.musicChannel) state.musicChannel->stop();
     state.musicChannel = nullptr;
-    currentRoom = nullptr;
-    delete rockRoom;
-    rockRoom = nullptr;
-    delete classicRoom;
-    classicRoom = nullptr;
-    delete introRoom;
-    introRoom = nullptr;
+    rockRoom->leaveWorld();
+    classicRoom->leaveWorld();
     releaseWorld();
 
     createWorld();
-    buildIntroRoom();
-    constructRockRoom();
-    buildRockRoom();
-    constructClassicRoom();
+    rockRoom->startOver(world, lightingShader);
+    currentRoom = rockRoom;
+    state.activeObjects = rockRoom->getObjects();
     // The new objects take the normal-map and transparency toggles the player left.
     matchToggleState(state.activeObjects);
+    // The screens play from their first picture and the sparkles from their first, as in the first run.
+    state.animationClock = 0.0;
+    particles->startOver();
 
     state.resetRun();
     // The droid kept as the player's choice starts as a switch at the start does: the character stays behind.
@@ -66,7 +68,7 @@ void Game::startNewRun() {
     resetCameraPosition();
     camera->placeBehind(player->transform);
     playRoomMusic();
-    // Rebuilding took time the world must not catch up.
+    // The frame of the new run steps nothing: the world starts now, as it does when the menu starts the game.
     lastFrameTime = Clock::now();
     state.deltaTime = 0.0;
 }

@@ -126,6 +126,9 @@ const OnScreenText::Glyph* OnScreenText::glyph(unsigned char c) {
         // Text is always smoothed: the debug filter modes are for the scene's textures only.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        // Smoothing at a glyph's edge must not reach round to its far side: a wrapped 'p' grows a hair on top.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         // Glyph rows are tightly packed bytes, not padded to four.
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, g.width, g.rows, 0, GL_RED, GL_UNSIGNED_BYTE, slot->bitmap.buffer);

@@ -133,12 +133,19 @@ void Classicroom::buildLevel(Shader* lighting) {
                                               placement.position, Surface, 1.0f);
         tiles[i]->setNormalMap(tileNormals[placement.normalMap]);
     }
+    makeTilesTranslucent();
+
+    placeNotes(ClassicNotes, std::size(ClassicNotes), lighting, noteTexture);
+    listObjects();
+}
+
+void Classicroom::makeTilesTranslucent() {
     for (int i = 0; i < TileCount; ++i) {
         if (Tiles[i].translucent) tiles[i]->alpha = TranslucentAlpha;
     }
+}
 
-    placeNotes(ClassicNotes, std::size(ClassicNotes), lighting, noteTexture);
-
+void Classicroom::listObjects() {
     objects.push_back(player);
     objects.push_back(droid);
     objects.push_back(goalItem);
@@ -150,6 +157,41 @@ void Classicroom::buildLevel(Shader* lighting) {
     for (ComplexCollisionObject* tile : tiles) objects.push_back(tile);
     objects.push_back(cinemaScreen);
     objects.push_back(celloPart[Cello]);
+}
+
+void Classicroom::enter(btDiscreteDynamicsWorld* world, Shader* lighting) {
+    if (player) {
+        startOver(world, lighting);
+        return;
+    }
+    dynamicsWorld = world;
+    buildLevel(lighting);
+}
+
+void Classicroom::leaveWorld() {
+    if (!player) return;
+    for (ComplexCollisionObject* part : celloPart) part->leaveWorld();
+    for (ComplexCollisionObject* tile : tiles) tile->leaveWorld();
+    cinemaScreen->leaveWorld();
+    releaseNotes();
+    goalItem->leaveWorld();
+    playersLeaveWorld();
+    objects.clear();
+    dynamicsWorld = nullptr;
+}
+
+void Classicroom::startOver(btDiscreteDynamicsWorld* world, Shader* lighting) {
+    if (!player) return;
+    leaveWorld();
+    dynamicsWorld = world;
+    startPlayersOver(world);
+    goalItem->startOver(world);
+    for (ComplexCollisionObject* part : celloPart) part->startOver(world);
+    cinemaScreen->startOver(world);
+    for (ComplexCollisionObject* tile : tiles) tile->startOver(world);
+    makeTilesTranslucent();
+    placeNotes(ClassicNotes, std::size(ClassicNotes), lighting, noteTexture);
+    listObjects();
 }
 
 Classicroom::~Classicroom() {

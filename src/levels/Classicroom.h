@@ -19,6 +19,17 @@ public:
     virtual ~Classicroom();
 
     void buildLevel(Shader* lighting);
+    /// The switch into the room, in `world`: built the first time (buildLevel), started over after that.
+    void enter(btDiscreteDynamicsWorld* world, Shader* lighting);
+    /// Every body of the room out of its world, in the order the destructor takes them out, and the notes
+    /// deleted; all that was loaded and built stays, the collision shapes with their triangle trees too.
+    /// Nothing when the room was never built.
+    void leaveWorld();
+    /// The room as buildLevel left it, in `world`: every body made afresh and entering the world in buildLevel's
+    /// order, all twenty-one notes again, the tiles as translucent as built, the object list in its order;
+    /// nothing is loaded. Leaves the old world first (leaveWorld), which must then still exist. Nothing when the
+    /// room was never built.
+    void startOver(btDiscreteDynamicsWorld* world, Shader* lighting);
 
     int cinemaFrameCount = 50;
     /// cello, cellogriff, cellofront, cellomiddle, celloback, cellospace
@@ -42,4 +53,10 @@ public:
     ComplexCollisionObject* celloPart[6] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};  ///< owned
     ComplexCollisionObject* tiles[TileCount] = {};  ///< owned
     AnimatedTexObject* cinemaScreen = nullptr;  ///< owned
+
+private:
+    /// The translucent tiles' alpha, which the transparency toggle swaps with their alternate alpha of 1.
+    void makeTilesTranslucent();
+    /// The objects after the notes (which placeNotes lists first), in drawing order.
+    void listObjects();
 };

@@ -78,12 +78,38 @@ void Rockroom::buildLevel(Shader* lighting) {
     stage = guitar;
 
     placeNotes(RockNotes, std::size(RockNotes), lighting, noteTexture);
+    listObjects();
+}
 
+void Rockroom::listObjects() {
     objects.push_back(player);
     objects.push_back(droid);
     objects.push_back(plectrum);
     objects.push_back(cinemaScreen);
     objects.push_back(guitar);
+}
+
+void Rockroom::leaveWorld() {
+    if (!player) return;
+    guitar->leaveWorld();
+    cinemaScreen->leaveWorld();
+    releaseNotes();
+    plectrum->leaveWorld();
+    playersLeaveWorld();
+    objects.clear();
+    dynamicsWorld = nullptr;
+}
+
+void Rockroom::startOver(btDiscreteDynamicsWorld* world, Shader* lighting) {
+    if (!player) return;
+    leaveWorld();
+    dynamicsWorld = world;
+    startPlayersOver(world);
+    cinemaScreen->startOver(world);
+    plectrum->startOver(world);
+    guitar->startOver(world);
+    placeNotes(RockNotes, std::size(RockNotes), lighting, noteTexture);
+    listObjects();
 }
 
 Rockroom::~Rockroom() {

@@ -68,6 +68,16 @@ void Room::createPlayers(Shader* lighting) {
     droid->setNormalMap(wheelTexture);
 }
 
+void Room::playersLeaveWorld() {
+    player->leaveWorld();
+    droid->leaveWorld();
+}
+
+void Room::startPlayersOver(btDiscreteDynamicsWorld* world) {
+    player->startOver(world);
+    droid->startOver(world);
+}
+
 void Room::releaseRoomContent() {
     // The players go first: their bodies leave the world, and then nothing draws with their meshes any more.
     release(player);

@@ -93,6 +93,10 @@ protected:
     void queuePlayerLoads();
     /// First steps of every buildLevel: the character, then the droid (its shader and texture loaded ahead).
     void createPlayers(Shader* lighting);
+    /// Both vehicles out of their world, the character first (as releaseRoomContent takes them out).
+    void playersLeaveWorld();
+    /// Both vehicles as createPlayers made them, in `world`, the character first.
+    void startPlayersOver(btDiscreteDynamicsWorld* world);
     /// For the derived destructors: both players, the droid's shader and texture, the player resources,
     /// then the music and the audio system. Null members are skipped.
     void releaseRoomContent();

@@ -77,6 +77,15 @@ void ParticleSystem::initBuffers() {
     glGenVertexArrays(1, &vertexArray);
 }
 
+void ParticleSystem::startOver() {
+    for (int i = 0; i < maxParticles; ++i) particles[i] = Particle();
+    lastUsedParticle = 0;
+    lastEmittedCount = 0;
+    lastDrawnCount = 0;
+    // An unseeded rand() gives the sequence of seed 1.
+    std::srand(1);
+}
+
 int ParticleSystem::findFreeParticle() {
     // A slot is free once its particle is no longer alive; a particle that ran out exactly at 0 counts too,
     // or its slot would never be handed out again.

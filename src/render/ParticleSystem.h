@@ -26,6 +26,9 @@ public:
     /// Emits at `point` (1.5 s life when shortLife, else 3 s), simulates with state.deltaTime, uploads, draws.
     void update(const Camera& camera, const glm::vec3& point, bool shortLife);
     int findFreeParticle();
+    /// Every slot free and the random sequence from its start, as in a fresh process: a new run sparkles as
+    /// the first did.
+    void startOver();
 
     int maxParticles = 100;
     Particle* particles = nullptr;  ///< owned, maxParticles slots

@@ -169,6 +169,15 @@ void Player::respawn() {
     jumpInStep = false;
 }
 
+void Player::startOver(btDynamicsWorld* newWorld) {
+    SceneObject::startOver(newWorld);
+    *frontWheel = Transform(glm::vec3(0.0f), glm::vec3(1.0f));
+    *backWheel = Transform(glm::vec3(0.0f), glm::vec3(1.0f));
+    rollSign = -1;
+    jumpPending = false;
+    jumpInStep = false;
+}
+
 void Player::placeFrontWheel(const std::string& side) {
     if (side == "MIDDLE") {
         frontWheel->position = transform.position;

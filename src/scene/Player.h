@@ -28,6 +28,9 @@ public:
     /// however many steps the same frame takes.
     void endStep();
     void respawn();
+    /// The vehicle as construction left it, in `newWorld` (SceneObject::startOver): at the start, facing ahead,
+    /// its wheels unturned and unrolled, no jump owed; the wheel mesh and the jump sound are kept.
+    void startOver(btDynamicsWorld* newWorld);
     void placeFrontWheel(const std::string& side);
     void placeBackWheel(const std::string& side);
     void drawWheels(Camera* camera);

@@ -13,6 +13,15 @@ Plectrum::Plectrum(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld
     btVector3 size = mesh->size() * scale;
     size.setY(size.y() + ExtraHeight);
     buildBody(new btBoxShape(size / 2.0f), BodyRecipe{1.0f, position, true, SpecialItem});
+    hideUntilWoken();
+}
+
+void Plectrum::startOver(btDynamicsWorld* newWorld) {
+    SceneObject::startOver(newWorld);
+    hideUntilWoken();
+}
+
+void Plectrum::hideUntilWoken() {
     // Hidden but solid from the start: the frame loop keeps a persistent object instead of removing it, and
     // wakes it once every good note is collected.
     info->persistent = true;

@@ -7,4 +7,10 @@ public:
     Plectrum(Mesh* mesh, Shader* shader, Texture* texture, btDynamicsWorld* world, const glm::vec3& position,
              float scale);
     virtual ~Plectrum();
+
+    /// As construction left it, in `newWorld` (SceneObject::startOver): hidden, solid and persistent again.
+    void startOver(btDynamicsWorld* newWorld);
+
+private:
+    void hideUntilWoken();
 };

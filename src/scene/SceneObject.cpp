@@ -61,30 +61,31 @@ void SceneObject::draw(Camera* camera) {
     glUseProgram(0);
 }
 
-void SceneObject::buildBody(btCollisionShape* bodyShape, const BodyRecipe& recipe) {
+void SceneObject::buildBody(btCollisionShape* bodyShape, const BodyRecipe& bodyRecipe) {
     btTransform start;
     start.setIdentity();
-    start.setOrigin(btVector3(recipe.start.x, recipe.start.y, recipe.start.z));
+    start.setOrigin(btVector3(bodyRecipe.start.x, bodyRecipe.start.y, bodyRecipe.start.z));
     btDefaultMotionState* motionState = new btDefaultMotionState(start);
 
     btVector3 inertia(0.0f, 0.0f, 0.0f);
-    if (recipe.mass != 0.0f) bodyShape->calculateLocalInertia(recipe.mass, inertia);
+    if (bodyRecipe.mass != 0.0f) bodyShape->calculateLocalInertia(bodyRecipe.mass, inertia);
 
     // Every other member keeps Bullet's default (friction 0.5, no damping, no restitution): the driving
     // and the resting of notes are tuned to exactly those values.
-    btRigidBody::btRigidBodyConstructionInfo construction(recipe.mass, motionState, bodyShape, inertia);
+    btRigidBody::btRigidBodyConstructionInfo construction(bodyRecipe.mass, motionState, bodyShape, inertia);
     body = new btRigidBody(construction);
     shape = bodyShape;
+    recipe = bodyRecipe;
 
-    if (recipe.addToWorld && world) world->addRigidBody(body);
+    if (bodyRecipe.addToWorld && world) world->addRigidBody(body);
 
-    if (recipe.mass != 0.0f) {
+    if (bodyRecipe.mass != 0.0f) {
         body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         // Heading and roll live only in the Transform; a body that could tip would fight the driving.
         body->setAngularFactor(btVector3(0.0f, 0.0f, 0.0f));
     }
 
-    info = new ObjectInfo(recipe.kind);
+    info = new ObjectInfo(bodyRecipe.kind);
     body->setUserPointer(info);
 }
 
@@ -100,6 +101,31 @@ void SceneObject::releasePhysics() {
     shape = nullptr;
     delete defaultNormalMap;
     defaultNormalMap = nullptr;
+}
+
+void SceneObject::leaveWorld() {
+    // A body never added (the screens) or already taken out has no broadphase handle: nothing to remove.
+    if (body && world && body->getBroadphaseHandle()) world->removeRigidBody(body);
+    world = nullptr;
+}
+
+void SceneObject::startOver(btDynamicsWorld* newWorld) {
+    leaveWorld();
+    if (body) {
+        delete body->getMotionState();
+        delete body;
+        body = nullptr;
+    }
+    delete info;
+    info = nullptr;
+    world = newWorld;
+    transform = Transform(glm::vec3(0.0f), transform.scale);
+    alpha = 1.0f;
+    alternateAlpha = 1.0f;
+    normalMappingOn = true;
+    // A fresh body, not the old one put back: a body carries its velocities, sleeping state and contact history,
+    // and the world's results depend on the order bodies enter it, which the caller keeps.
+    if (shape) buildBody(shape, recipe);
 }
 
 void SceneObject::syncPosition() {

@@ -49,6 +49,14 @@ public:
     void buildBody(btCollisionShape* shape, const BodyRecipe& recipe);
     /// Removes the body from the world and deletes motion state, body, shape and default normal map.
     void releasePhysics();
+    /// Takes the body out of its world, if it is in one, and forgets the world; the body, the shape and the
+    /// record stay until startOver or the destructor. Its world may then go.
+    void leaveWorld();
+    /// The object as construction left it, in `newWorld`: a new body from the kept shape and recipe (added to
+    /// the world when the recipe says so) with a new record, the transform at its start, full opacity and
+    /// normal mapping on. Nothing is loaded and the shape, with any triangle tree, is kept. Call leaveWorld
+    /// first whenever the old world goes before this.
+    void startOver(btDynamicsWorld* newWorld);
     /// Copies the body's motion-state origin into transform.position.
     void syncPosition();
 
@@ -62,6 +70,7 @@ public:
     btCollisionShape* shape = nullptr;    ///< owned
     btDynamicsWorld* world;               ///< not owned
     ObjectInfo* info = nullptr;           ///< owned; also the body's user pointer
+    BodyRecipe recipe{};                  ///< what buildBody last built the body from, for startOver
     float alpha = 1.0f;
     float alternateAlpha = 1.0f;
     bool animated = false;

@@ -36,7 +36,11 @@ TEST_F(GameFlowTest, TenGoodNotesWakeTheGoalAndTouchingItMovesToTheClassicalRoom
     Classicroom* classic = game.classicRoom;
     placeAtPlayer(item);
     frames(1);
-    EXPECT_EQ(game.rockRoom, nullptr);
+    // The rock room is kept for the next run, none of its bodies in the world.
+    ASSERT_NE(game.rockRoom, nullptr);
+    EXPECT_EQ(game.currentRoom, classic);
+    EXPECT_EQ(game.rockRoom->player->world, nullptr);
+    EXPECT_EQ(game.rockRoom->player->body->getBroadphaseHandle(), nullptr);
     EXPECT_EQ(game.room, 1);
     EXPECT_EQ(game.information->stage, 1) << "the overlay follows the room";
     EXPECT_TRUE(state.rockItemCollected);

@@ -363,6 +363,36 @@ TEST_F(OnScreenTextPixelTest, ALineEndsWhereItsMeasuredWidthPutsIt) {
     expectSpan(drawAndFind([&] { text.drawCentred("Paused", 0.87f, 1.6f); }), 0.5f * (Width - width), width, 1.6f);
 }
 
+// A glyph's smoothed edge stays its own: sampling past one side of a glyph must not bring in the other side, or
+// the stem of a "p" leaves a hair down its right edge and its tail a line over its top.
+TEST_F(OnScreenTextPixelTest, AGlyphsEdgeDoesNotReachRoundToItsFarSide) {
+    state.overlayScale = 3.0f;
+    const float baselineRow = (0.0f * 0.5f + 0.5f) * Height;
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    text.bind();
+    text.drawAnchored("p", 0.0f, 0.0f, OnScreenText::Anchor::Centre);
+    std::vector<unsigned char> pixels(Width * Height * 4);
+    glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // The rightmost faint ink of the bowl (above the baseline) and of the tail (well below it).
+    int bowlLeft = Width, bowlRight = -1, tailRight = -1;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            if (pixels[(y * Width + x) * 4 + 1] <= 16) continue;
+            if (y > baselineRow + 2) {
+                bowlLeft = std::min(bowlLeft, x);
+                bowlRight = std::max(bowlRight, x);
+            } else if (y < baselineRow - 4) {
+                tailRight = std::max(tailRight, x);
+            }
+        }
+    ASSERT_GT(bowlRight - bowlLeft, 20);
+    ASSERT_GE(tailRight, bowlLeft);
+    // The tail is the stem alone, in the left half of the letter.
+    EXPECT_LT(tailRight, (bowlLeft + bowlRight) / 2);
+}
+
 // In wireframe the text is still filled, and the scene's line mode is back afterwards.
 TEST_F(OnScreenTextPixelTest, WireframeStillDrawsFilledText) {
     GreenCount filled = drawAndCount();

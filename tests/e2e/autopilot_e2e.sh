@@ -3,7 +3,9 @@
 # room, the plectrum, the room switch, all ten of the classical room, its goal item and the game-won screen,
 # without touching a bad note. Frames are fixed at 1/60 s, so a run repeats itself exactly. The win is kept in
 # the records of a folder of the test's own, which `tonalwayfarer --records` then reads back.
-# Usage: autopilot_e2e.sh <game folder> [--droid]; needs DISPLAY (run through scripts/xvfb-exec.sh).
+# With --runs N the game is won N times in a row in one process, each run started from the game-won screen, and
+# every run must meet the first one's room switch, win and clock exactly.
+# Usage: autopilot_e2e.sh <game folder> [--droid] [--runs N]; needs DISPLAY (run through scripts/xvfb-exec.sh).
 set -u
 . "$(dirname "$0")/checks.sh"
 game_dir=$1
@@ -13,9 +15,17 @@ work=$(mktemp -d)
 log=$work/log
 trap 'rm -rf "$work"' EXIT
 
-./tonalwayfarer-autopilot --size 400 300 --data-dir "$work/data" "$@" >"$log" 2>&1
+./tonalwayfarer-autopilot --size 400 300 --data-dir "$work/data" "$@" >"$work/whole" 2>&1
 status=$?
 ./tonalwayfarer --records --data-dir "$work/data" >"$work/records" 2>&1
+# With --runs N the first run's events are the ones checked below; the runs' own lines are compared after.
+sed '/: new run from the rock room$/,$d' "$work/whole" >"$log"
+runs=1
+previous=
+for arg in "$@"; do
+  [ "$previous" = --runs ] && runs=$arg
+  previous=$arg
+done
 
 
 switch_frame=$(sed -n 's/^frame \([0-9]*\): room switch to the classical room$/\1/p' "$log" | head -n 1)
@@ -54,6 +64,20 @@ check "the goal item wins the game after the switch" in_order
 check "no bad note touched" no_bad_note
 check "the records hold the run's clock time as the whole game's" game_record_is_the_clock
 check "tonalwayfarer --records lists the whole game's time" records_list_the_game
+
+# "run 2: won, clock 2:42.90 (9774 steps), room switch at frame 3093 and win at frame 9775 of the run, ..."
+run_course() { sed -n "s/^run $1: \(won, clock .* of the run\),.*$/\1/p" "$work/whole"; }
+every_run_is_the_first() {
+  local first n
+  first=$(run_course 1)
+  [ -n "$first" ] || return 1
+  for n in $(seq 2 "$runs"); do
+    [ "$(run_course "$n")" = "$first" ] || { echo "run $n: $(run_course "$n")"; echo "run 1: $first"; return 1; }
+  done
+}
+if [ "$runs" -gt 1 ]; then
+  check "every run played again wins in the same frames and time as the first" every_run_is_the_first
+fi
 
 if [ -n "$switch_frame" ] && [ -n "$won_frame" ]; then
   echo "frames: rock room $switch_frame, classical room $((won_frame - switch_frame)), total $won_frame"

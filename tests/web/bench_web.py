@@ -15,6 +15,10 @@ tonalwayfarer-autopilot. One run measures, in this order:
     plays, since the machine's load may change in between;
   - the route on the real clock for S seconds (20) with --real-time, natively and in the page on the display-
     paced loop a player's page runs: the world's pace (world seconds per wall second) and frames a second;
+  - the longest loop iteration after the start menu has shown, from a run of its own (the autopilot's
+    --iterations, in the page unpaced and natively): through the loading behind the menu, a room switch forced
+    early, the win and play again, each iteration charged with its GL work; what the longest did, and the switch's
+    and play again's on their own;
   - memory: the wasm heap, Chromium's JavaScript heap and the peak resident size of the tab's renderer process
     (and of the GPU process, which draws for it), natively the process's peak.
 Everything goes to OUT.json and a table is printed. The exit status is 0 once every figure was measured, whatever
@@ -37,6 +41,10 @@ RATIO_LIMIT, RATIO_WANTED = 3.0, 2.0
 TRANSFER_LIMIT = 20 * 1000 * 1000
 MENU_LIMIT_S = 1.2
 WORLD_SPEED_WANTED = 0.95
+# The longest loop iteration after the menu has shown, in the page and natively (ms).
+ITERATION_LIMIT_MS, NATIVE_ITERATION_LIMIT_MS = 200.0, 50.0
+# The iterations' own run: the loading behind the menu and some 730 frames of play.
+ITERATION_RUN_FRAMES = 800
 # Bounds of the waits: a frame may take a second or more on a busy machine under SwiftShader.
 LOAD_LIMIT_S = 300
 # The longest start-up step behind the menu, as the game measured it in the page.
@@ -218,7 +226,15 @@ def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
     native_speed = run_native(game_dir, speed_args, "world-speed", LOAD_LIMIT_S + seconds * 2)
     browser_speed = run_page(page_dir, speed_args + ["--paced"], "world-speed", LOAD_LIMIT_S + seconds * 2)
 
+    iteration_limit = LOAD_LIMIT_S + ITERATION_RUN_FRAMES * SECONDS_PER_FRAME_LIMIT
+    browser_iterations = run_page(page_dir, size_args + ["--iterations"], "iteration-times", iteration_limit)
+    native_iterations = run_native(game_dir, size_args + ["--iterations"], "iteration-times", iteration_limit)
+
     figures = {"width": size[0], "height": size[1], "frames": frames, "switch_at": switch_at, "seconds": seconds}
+    for key in ("max_iteration_ms", "max_iteration_what", "max_iteration_switch_ms", "max_iteration_play_again_ms",
+                "max_iteration_play_ms", "max_iteration_menu_ms"):
+        figures[key] = browser_iterations[key]
+        figures["native_" + key] = native_iterations[key]
     for key, _ in ROOMS:
         figures["browser_%s_median_ms" % key] = browser_frames[key]["median_ms"]
         native = (native_frames[key]["median_ms"] + native_frames_after[key]["median_ms"]) / 2
@@ -272,6 +288,8 @@ def measure(page_dir, game_dir, size, frames, seconds, menu_runs):
         "menu_s": figures["menu_s"] <= MENU_LIMIT_S,
         "longest_step_ms": figures["longest_step_ms"] <= STEP_LIMIT_MS,
         "world_speed": figures["world_speed"] >= WORLD_SPEED_WANTED,
+        "max_iteration_ms": figures["max_iteration_ms"] <= ITERATION_LIMIT_MS,
+        "native_max_iteration_ms": figures["native_max_iteration_ms"] <= NATIVE_ITERATION_LIMIT_MS,
     }
     return figures
 
@@ -347,6 +365,17 @@ def print_table(f):
         print("  %-40s %10.1f %10.1f" % ("  in the " + name, bs[key]["fps"], ns[key]["fps"]))
     print("  %-40s %10.1f %10s" % ("unpaced page, rock room (1000/period)", f["browser_rock_unpaced_fps"] or 0, ""))
     print("  %-40s %10.1f %10s" % ("unpaced page, classical room", f["browser_classic_unpaced_fps"] or 0, ""))
+
+    print("\nlongest loop iteration after the start menu showed (ms; its own run: the loading behind the menu, "
+          "a room switch, the win, play again)")
+    print("  %-40s %10s %10s" % ("", "browser", "native"))
+    print("  %-40s %10.1f %10.1f   target: <= 200 browser %s, <= 50 native %s"
+          % ("the longest", f["max_iteration_ms"], f["native_max_iteration_ms"],
+             verdict(f["targets"]["max_iteration_ms"]), verdict(f["targets"]["native_max_iteration_ms"])))
+    print("  %-40s %10s %10s" % ("  which was", f["max_iteration_what"], f["native_max_iteration_what"]))
+    for key, label in (("menu", "a menu pass, loading behind it"), ("switch", "the room switch"),
+                       ("play_again", "play again"), ("play", "the longest frame of play")):
+        print("  %-40s %10.1f %10.1f" % (label, f["max_iteration_%s_ms" % key], f["native_max_iteration_%s_ms" % key]))
 
     print("\nthe page: start menu %.2f s after the navigation's start (median of %s; the files arrived by then from "
           "this machine after %s s)   target <= %g s: %s"

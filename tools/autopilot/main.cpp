@@ -1,7 +1,8 @@
 // tonalwayfarer-autopilot: plays the game to the end by itself, or draws one fixed view of it.
 // Usage: tonalwayfarer-autopilot [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N]
 //                                [--shots DIR --every K] [--size W H] [--trace K] [--paced]
-//                                [--frame-times | --real-time SECONDS] [--runs N] [--data-dir DIR]
+//                                [--frame-times | --real-time SECONDS | --iterations] [--runs N]
+//                                [--data-dir DIR]
 //        tonalwayfarer-autopilot --view NAME --shot FILE [--size W H]
 //        tonalwayfarer-autopilot --help
 //   --droid          starts as the droid (R before the first move)
@@ -19,6 +20,9 @@
 //                    prints them as one line `frame-times {JSON}` once the play is over (FrameTimes.h)
 //   --real-time S    plays on the real clock for S seconds of wall time, the room switch halfway, and prints
 //                    the world's pace as one line `world-speed {JSON}` (WorldSpeed.h)
+//   --iterations     times every loop iteration from the start menu's first on, through the loading behind
+//                    it, a room switch forced early, the win and play again, and prints the longest as one line
+//                    `iteration-times {JSON}` (IterationTimes.h)
 //   --view NAME      draws the fixed view NAME (FixedView.cpp has the list) into the PNG --shot FILE and ends
 //   --runs N         plays the game N times in a row in this one process, each new run started with Enter on
 //                    the game-won screen, printing each run's clock time and the resident memory after it
@@ -36,6 +40,7 @@
 #include "Autopilot.h"
 #include "FixedView.h"
 #include "FrameTimes.h"
+#include "IterationTimes.h"
 #include "Routes.h"
 #include "RunFolder.h"
 #include "Screenshot.h"
@@ -57,6 +62,7 @@ constexpr int WonScreenShots = 8;  ///< screenshots of the game-won screen that 
 struct Options {
     bool droid = false, keepPlaying = false, memoryReport = false, referencePasses = false, paced = false;
     bool frameTimes = false;
+    bool iterationTimes = false;
     double realTimeSeconds = 0.0;  ///< 0: the autopilot's own 1/60 s a frame
     int frameLimit = 60 * 60 * 6;
     int every = 0, traceEvery = 0, switchAt = -1, helpEvery = 0;
@@ -120,7 +126,7 @@ void usage(const char* program, FILE* out) {
     std::fprintf(out,
                  "usage: %s [--droid] [--frames N] [--keep-playing] [--memory-report] [--switch-at N] "
                  "[--shots DIR --every K] [--size W H] [--trace K] [--help-every K] [--reference-passes] "
-                 "[--paced] [--frame-times | --real-time SECONDS] [--runs N] [--data-dir DIR] "
+                 "[--paced] [--frame-times | --real-time SECONDS | --iterations] [--runs N] [--data-dir DIR] "
                  "[--render-scale auto|100|75|50]\n"
                  "       %s --view NAME --shot FILE [--size W H]   (views: %s)\n"
                  "--runs N wins the game N times in a row, each run started again from the game-won screen;\n"
@@ -137,6 +143,7 @@ bool readOptions(int argc, char** argv, Options& options) {
         else if (arg == "--memory-report") options.memoryReport = true;
         else if (arg == "--paced") options.paced = true;
         else if (arg == "--frame-times") options.frameTimes = true;
+        else if (arg == "--iterations") options.iterationTimes = true;
         else if (arg == "--real-time" && i + 1 < argc) options.realTimeSeconds = std::atof(argv[++i]);
         else if (arg == "--frames" && i + 1 < argc) options.frameLimit = std::atoi(argv[++i]);
         else if (arg == "--switch-at" && i + 1 < argc) options.switchAt = std::atoi(argv[++i]);
@@ -160,6 +167,10 @@ bool readOptions(int argc, char** argv, Options& options) {
     }
     // Both measurements need every frame to themselves; frame times take the phase hook the shots use.
     if (options.frameTimes && (options.realTimeSeconds > 0.0 || !options.shots.empty())) return false;
+    // The iterations' run is one of its own: from the menu, with nothing else measured or played.
+    if (options.iterationTimes && (options.frameTimes || options.realTimeSeconds > 0.0 || !options.shots.empty() ||
+                                   options.runs > 1 || !view.empty()))
+        return false;
     // Runs in a row are whole plays to the win: no measurement, no play past the win.
     if (options.runs < 1 || (options.runs > 1 && (options.frameTimes || options.realTimeSeconds > 0.0 ||
                                                   options.keepPlaying)))
@@ -239,8 +250,14 @@ void reportResult(const Autopilot& autopilot, bool won) {
 /// A run's clock time and the memory the process holds after it, before the play's last line.
 void reportRun(const AutopilotRun& run, bool won) {
     const double seconds = run.game->trial.run.clock.seconds();
-    std::printf("run %d: %s, clock %s (%lld steps), %ld KiB resident\n", run.runsDone + 1, won ? "won" : "NOT won",
-                RunClock::format(seconds).c_str(), run.game->trial.run.clock.steps, ProcessMemory::residentKiB());
+    // The switch's and the win's frames counted from the run's start: a run played again must meet them too.
+    const Autopilot& autopilot = *run.autopilot;
+    auto ofRun = [&autopilot](int frame) { return frame < 0 ? frame : frame - autopilot.runStartFrame; };
+    std::printf("run %d: %s, clock %s (%lld steps), room switch at frame %d and win at frame %d of the run, "
+                "%ld KiB resident\n",
+                run.runsDone + 1, won ? "won" : "NOT won", RunClock::format(seconds).c_str(),
+                run.game->trial.run.clock.steps, ofRun(autopilot.roomSwitchFrame), ofRun(autopilot.gameWonFrame),
+                ProcessMemory::residentKiB());
     std::fflush(stdout);
 }
 
@@ -288,6 +305,21 @@ int iteratePlay(void* context) {
     case AutopilotRun::Stage::View:
         break;
     }
+    return run.status;
+}
+
+/// The iterations' own run: start-up from its first step, so that the menu shows while the rooms load.
+struct IterationRun {
+    IterationTimes* times;  ///< not owned
+    int status = 1;
+};
+
+int iterateForTimes(void* context) {
+    IterationRun& run = *static_cast<IterationRun*>(context);
+    if (run.times->iterate()) return GoOn;
+    std::printf("iteration-times %s\n", run.times->json().c_str());
+    std::fflush(stdout);
+    run.status = run.times->complete() ? 0 : 1;
     return run.status;
 }
 
@@ -339,6 +371,17 @@ int main(int argc, char** argv) {
     game.trial.dataFolder = dataFolder.path;
     // Nobody is there to press P again: the route plays on whichever window has the focus.
     game.pauseOnFocusLoss = false;
+    if (options.iterationTimes) {
+        if (game.beginStartUp(7, gameArgv) >= 0) return 1;
+        Autopilot autopilot(game, rockRoute(), classicRoute());
+        IterationTimes times(game, autopilot);
+        IterationRun run{&times};
+        MainLoop::run(iterateForTimes, &run,
+                      options.paced ? MainLoop::Pacing::Display : MainLoop::Pacing::Unpaced);
+        autopilot.end();
+        game.shutDown();
+        return run.status;
+    }
     const int status = game.startUp(7, gameArgv);
     if (status >= 0) return status == 0 ? 1 : status;
 
