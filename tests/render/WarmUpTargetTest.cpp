@@ -1,0 +1,150 @@
+#include "render/WarmUpTarget.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "support/TestSupport.h"
+
+namespace {
+
+/// The GL state a warm-up draw may change, as the frame left it.
+struct Snapshot {
+    GLint drawFramebuffer = 0, readFramebuffer = 0, viewport[4] = {}, program = 0, activeTexture = 0,
+          vertexArray = 0, arrayBuffer = 0, cullMode = 0, texture1 = 0, blendSource = 0, blendDestination = 0;
+    GLboolean blend = GL_FALSE, cull = GL_FALSE, depthTest = GL_FALSE;
+
+    static Snapshot take() {
+        Snapshot s;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &s.drawFramebuffer);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &s.readFramebuffer);
+        glGetIntegerv(GL_VIEWPORT, s.viewport);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &s.activeTexture);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &s.vertexArray);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
+        glGetIntegerv(GL_CULL_FACE_MODE, &s.cullMode);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &s.blendSource);
+        glGetIntegerv(GL_BLEND_DST_RGB, &s.blendDestination);
+        GLint active = 0;
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+        glActiveTexture(GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.texture1);
+        glActiveTexture(static_cast<GLenum>(active));
+        s.blend = glIsEnabled(GL_BLEND);
+        s.cull = glIsEnabled(GL_CULL_FACE);
+        s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        return s;
+    }
+};
+
+/// A trivial linked program: the frame's and the draw's programs must be real ones to be bound at all.
+GLuint linkedProgram() {
+    const char* vertex = "#version 330 core\nvoid main() { gl_Position = vec4(0.0); }\n";
+    const char* fragment = "#version 330 core\nout vec4 colour;\nvoid main() { colour = vec4(1.0); }\n";
+    const GLuint program = glCreateProgram();
+    for (const auto& [type, text] : {std::pair{GL_VERTEX_SHADER, vertex}, std::pair{GL_FRAGMENT_SHADER, fragment}}) {
+        const GLuint shader = glCreateShader(type);
+        glShaderSource(shader, 1, &text, nullptr);
+        glCompileShader(shader);
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    return program;
+}
+
+void expectSame(const Snapshot& a, const Snapshot& b) {
+    EXPECT_EQ(a.drawFramebuffer, b.drawFramebuffer);
+    EXPECT_EQ(a.readFramebuffer, b.readFramebuffer);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(a.viewport[i], b.viewport[i]) << "viewport " << i;
+    EXPECT_EQ(a.program, b.program);
+    EXPECT_EQ(a.activeTexture, b.activeTexture);
+    EXPECT_EQ(a.vertexArray, b.vertexArray);
+    EXPECT_EQ(a.arrayBuffer, b.arrayBuffer);
+    EXPECT_EQ(a.cullMode, b.cullMode);
+    EXPECT_EQ(a.texture1, b.texture1);
+    EXPECT_EQ(a.blendSource, b.blendSource);
+    EXPECT_EQ(a.blendDestination, b.blendDestination);
+    EXPECT_EQ(a.blend, b.blend);
+    EXPECT_EQ(a.cull, b.cull);
+    EXPECT_EQ(a.depthTest, b.depthTest);
+}
+
+// Whatever a warm-up draw binds and switches, the frame finds its own state afterwards: one piece left changed
+// would reach the first frame of play's picture.
+TEST(WarmUpTargetTest, EndGivesBackEveryPieceOfStateADrawChanged) {
+    testsupport::glContext();
+    // The frame's own state, none of it the default, so that a piece reset to its default shows too.
+    GLuint frameTarget = 0, frameColour = 0, texture = 0, vertexArray = 0, buffer = 0;
+    glGenTextures(1, &frameColour);
+    glBindTexture(GL_TEXTURE_2D, frameColour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &frameTarget);
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColour, 0);
+    glGenTextures(1, &texture);
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &buffer);
+    const GLuint frameProgram = linkedProgram(), program = linkedProgram();
+
+    for (const bool depthOnly : {false, true}) {
+        SCOPED_TRACE(depthOnly ? "the shadow map's depth-only target" : "the picture's target");
+        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+        glViewport(3, 5, 11, 7);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glActiveTexture(GL_TEXTURE2);
+        glBindVertexArray(vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glUseProgram(frameProgram);
+        glCullFace(GL_FRONT);
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+        const Snapshot before = Snapshot::take();
+
+        WarmUpTarget target;
+        ASSERT_TRUE(depthOnly ? target.beginDepth() : target.begin());
+        GLint bound = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+        EXPECT_NE(bound, static_cast<GLint>(frameTarget)) << "the draw went to the frame's own target";
+        // What a warm-up draw does to the state.
+        glViewport(0, 0, WarmUpTarget::Side, WarmUpTarget::Side);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glUseProgram(program);
+        glCullFace(GL_BACK);
+        glDisable(GL_CULL_FACE);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        target.end();
+
+        expectSame(Snapshot::take(), before);
+        target.release();
+    }
+
+    glUseProgram(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteProgram(program);
+    glDeleteProgram(frameProgram);
+    glDeleteBuffers(1, &buffer);
+    glDeleteVertexArrays(1, &vertexArray);
+    glDeleteTextures(1, &texture);
+    glDeleteFramebuffers(1, &frameTarget);
+    glDeleteTextures(1, &frameColour);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glCullFace(GL_BACK);
+}
+
+}  // namespace
