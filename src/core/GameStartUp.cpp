@@ -270,7 +270,7 @@ int Game::loadOverlay() {
 }
 
 int Game::loadScreens() {
-    information->loadScreens();
+    if (!information->loadNextScreens()) return StepAgain;
     particles = new ParticleSystem();
     particles->initBuffers();
     return -1;

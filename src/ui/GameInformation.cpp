@@ -60,16 +60,31 @@ void GameInformation::loadCards() {
 }
 
 void GameInformation::loadScreens() {
-    helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
-    helpTouchTexture = new Texture(Folder + "helpTouchTexture.png", false, 0);
-    gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
-    gameWonTouchTexture = new Texture(Folder + "gameWonScreenTextureTouch.png", false, 0);
-    textureShader = new Shader("./shader/textureShader");
-    whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
-    itemRockSilhouetteMesh = new Mesh(Folder + "itemRockSilhouette.dae");
-    itemClassicSilhouetteMesh = new Mesh(Folder + "itemClassicSilhouette.dae");
-    rockSilhouetteTexture = new Texture(Folder + "plectrumSilhouette.png", false, 0);
-    classicSilhouetteTexture = new Texture(Folder + "celloSilhouette.png", false, 0);
+    while (!loadNextScreens()) {
+    }
+}
+
+bool GameInformation::loadNextScreens() {
+    switch (screenShares++) {
+    case 0:
+        helpTexture = new Texture(Folder + "helpScreenTexture.png", false, 0);
+        helpTouchTexture = new Texture(Folder + "helpTouchTexture.png", false, 0);
+        return false;
+    case 1:
+        gameWonTexture = new Texture(Folder + "gameWonScreenTexture.png", false, 0);
+        gameWonTouchTexture = new Texture(Folder + "gameWonScreenTextureTouch.png", false, 0);
+        return false;
+    case 2:
+        textureShader = new Shader("./shader/textureShader");
+        whiteTransparentShader = new Shader("./shader/whiteTransparentShader");
+        itemRockSilhouetteMesh = new Mesh(Folder + "itemRockSilhouette.dae");
+        itemClassicSilhouetteMesh = new Mesh(Folder + "itemClassicSilhouette.dae");
+        rockSilhouetteTexture = new Texture(Folder + "plectrumSilhouette.png", false, 0);
+        classicSilhouetteTexture = new Texture(Folder + "celloSilhouette.png", false, 0);
+        return true;
+    default:
+        return true;
+    }
 }
 
 void GameInformation::drawElement(Mesh* mesh, Texture* texture, Shader* shader, Camera& camera, float alpha) {

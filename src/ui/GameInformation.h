@@ -20,6 +20,9 @@ public:
     /// and the counter's digits first, then the help and game-won screens, the programs and the silhouettes.
     void loadCards();
     void loadScreens();
+    /// loadScreens a share at a time (the help panels, the game-won panels, then the programs and the
+    /// silhouettes), each big panel decoded and uploaded apart from the others; true once all are in.
+    bool loadNextScreens();
     /// The counter's own rules, applied before it is drawn: zero from the goal on (the room switch clears the
     /// flag), and zero for anything it cannot show.
     void settleNoteCounter();
@@ -64,4 +67,6 @@ private:
     /// An item's card: its picture once won, else the blank card with the item's grey shape over it.
     void drawItemCard(Mesh* card, Texture* picture, Mesh* silhouette, Texture* shape, bool won, Camera& camera);
     void drawFullScreen(Texture* texture, Camera& camera);
+
+    int screenShares = 0;  ///< how many of loadNextScreens' shares are in
 };
