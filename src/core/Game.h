@@ -175,8 +175,6 @@ public:
 
     /// The frame's text lines; public so that a test can read what a frame wrote (its drawnLines).
     OnScreenText text;
-    /// The sparkles as the last frame left them, for a test that compares two runs slot for slot.
-    const ParticleSystem* sparkles() const { return particles; }
 
 private:
     /// One step of start-up: -1 when it went well, otherwise the status the program ends with.

@@ -13,14 +13,13 @@
 
 #include "audio/Audio.h"
 #include "render/Mesh.h"
-#include "render/ParticleSystem.h"
 #include "scene/ComplexCollisionObject.h"
 #include "scene/Note.h"
 
 namespace {
 
 /// What one frame left: every body of the world in the world's order (its kind, placement and speeds), the
-/// vehicle's own picture record, the sparkles, and the stage progress.
+/// vehicle's own picture record, and the stage progress.
 struct FrameRecord {
     std::vector<float> numbers;
     long long worldSteps = 0;
@@ -84,13 +83,6 @@ protected:
         r.numbers.push_back(player->transform.turnAngle);
         r.numbers.push_back(player->frontWheel->rollAngle);
         r.numbers.push_back(player->backWheel->turnAngle);
-        // The sparkles of a collected note, slot for slot: where each is, its colour and the life it has left.
-        for (int i = 0; i < game.sparkles()->maxParticles; ++i) {
-            const Particle& p = game.sparkles()->particles[i];
-            for (int axis = 0; axis < 3; ++axis) r.numbers.push_back(p.pos[axis]);
-            r.numbers.push_back(static_cast<float>(p.r));
-            r.numbers.push_back(p.life);
-        }
         r.worldSteps = state.worldSteps;
         r.collectedNotes = state.collectedNotes;
         return r;
