@@ -15,6 +15,7 @@
 #include "render/RenderScale.h"
 #include "render/SceneTarget.h"
 #include "render/ShadowMap.h"
+#include "render/WarmUpTarget.h"
 #include "trial/TimeTrial.h"
 
 class Display;
@@ -138,6 +139,10 @@ public:
     /// the target it is drawn into below the full size.
     RenderScale renderScale;
     SceneTarget sceneTarget;
+    /// Where start-up draws each of the rock room's programs once, behind the menu.
+    WarmUpTarget warmUpTarget;
+    /// The warm-up's next draw: the depth program, then the wheels and the help screen, one object a program, the sky.
+    std::size_t warmUpNext = 0;
     bool startConfirmed = false;
     /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
     /// turn it off.
@@ -200,7 +205,9 @@ private:
     int loadClassicRoom();
     int prepareShadows();
     int loadOverlay();
+    int loadCardImages();
     int loadScreens();
+    int warmUpDrawing();
     int readRecords();
     int prepareMenu();
     int finishMenu();

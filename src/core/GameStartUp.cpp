@@ -23,8 +23,12 @@
 #include "platform/StartUpProgress.h"
 #include "render/ParticleSystem.h"
 #include "render/Shader.h"
+#include "render/Mesh.h"
 #include "render/ShadowLight.h"
+#include "render/Texture.h"
 #include "scene/Player.h"
+#include "scene/SceneObject.h"
+#include "scene/SkySphere.h"
 #include "ui/GameInformation.h"
 #include "ui/StartMenu.h"
 #include "view/Camera.h"
@@ -94,7 +98,9 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Tuning the classical hall", &Game::constructClassicRoom},
     {"Casting the shadows", &Game::prepareShadows},
     {"Loading the overlay", &Game::loadOverlay},
+    {"Loading the item cards", &Game::loadCardImages},
     {"Loading the help screen", &Game::loadScreens},
+    {"Warming up the stage", &Game::warmUpDrawing},
     // Play may begin from here on; the classical hall's files go on loading between its frames.
     {"Unpacking the classical hall", &Game::loadClassicRoom},
 };
@@ -264,8 +270,13 @@ int Game::prepareShadows() {
 
 int Game::loadOverlay() {
     information = new GameInformation();
-    information->loadCards();
+    information->loadCardShapes();
     state.collectedNotes = 0;
+    return -1;
+}
+
+int Game::loadCardImages() {
+    information->loadCardImages();
     return -1;
 }
 
@@ -274,6 +285,65 @@ int Game::loadScreens() {
     particles = new ParticleSystem();
     particles->initBuffers();
     return -1;
+}
+
+int Game::warmUpDrawing() {
+    // A driver prepares a program for the state it is drawn with at its first draw, which on a software
+    // renderer takes a frame's time or more: each of the rock room's programs is drawn once here, a step each,
+    // in the state the frame draws it with, so that the first frame of play finds them all prepared.
+    std::vector<const SceneObject*> firsts;
+    for (const SceneObject* object : state.activeObjects) {
+        bool seen = false;
+        for (const SceneObject* first : firsts)
+            seen = seen || (first->shader == object->shader && (first->alpha == 1.0f) == (object->alpha == 1.0f) &&
+                            (!first->texture || first->texture->opaque) == (!object->texture || object->texture->opaque));
+        if (!seen) firsts.push_back(object);
+    }
+    const std::size_t draws = firsts.size() + 3;
+    if (warmUpNext >= draws || !(warmUpNext == 0 ? warmUpTarget.beginDepth() : warmUpTarget.begin())) return -1;
+    // Nothing of the warm-up may show: the animations' clock stays where it was.
+    const double animationClock = state.animationClock;
+    Player* player = activePlayer();
+    if (warmUpNext == 0) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glUseProgram(depthShader->program);
+        const glm::mat4 nowhere(1.0f);
+        glUniformMatrix4fv(depthShader->depthMVPLocation(), 1, GL_FALSE, &nowhere[0][0]);
+        player->wheelMesh->draw();
+    } else if (warmUpNext == 1) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        currentRoom->player->drawWheels(camera);
+        currentRoom->droid->drawMiddleWheel(camera);
+        // The help screen, over the first frames of play, and the first note's sparkle blend over the picture.
+        glEnable(GL_BLEND);
+        information->drawHelpScreen(*camera);
+        particles->warmUp(*camera);
+    } else if (warmUpNext - 2 < firsts.size()) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        SceneObject* object = const_cast<SceneObject*>(firsts[warmUpNext - 2]);
+        if (object->alpha == 1.0f)
+            setBlending(object->texture);
+        else
+            glEnable(GL_BLEND);
+        object->draw(camera);
+    } else if (SkySphere* sky = currentRoom->skySphere) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        setBlending(sky->texture);
+        sky->draw(camera);
+    }
+    state.animationClock = animationClock;
+    warmUpTarget.end();
+    ++warmUpNext;
+    return warmUpNext < draws ? StepAgain : -1;
 }
 
 int Game::readRecords() {

@@ -73,7 +73,7 @@ const glm::vec3 GoalItemPosition{-9.0f, 2.0f, -7.0f};
 const glm::vec3 CelloPosition{0.0f, 0.0f, 0.0f};
 const glm::vec3 CinemaPosition{60.0f, 8.0f, -2.0f};
 /// The orchestra's frames come in shares of this many, each a few milliseconds of decoding on the desktop.
-constexpr int CinemaFramesPerLoad = 16;
+constexpr int CinemaFramesPerLoad = 4;
 
 }  // namespace
 

@@ -43,7 +43,7 @@ const glm::vec3 CinemaPosition{0.0f, 15.0f, 0.0f};
 const glm::vec3 PlectrumPosition{40.0f, 2.0f, -6.0f};
 const glm::vec3 GuitarPosition{0.0f, 0.0f, 0.0f};
 /// The cinema's frames come in shares of this many, each a few milliseconds of decoding on the desktop.
-constexpr int CinemaFramesPerLoad = 16;
+constexpr int CinemaFramesPerLoad = 4;
 
 }  // namespace
 

@@ -164,6 +164,13 @@ void ParticleSystem::update(const Camera& camera, const glm::vec3& point, bool s
     glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(GLubyte) * maxParticles, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, 4 * sizeof(GLubyte) * count, colorData);
 
+    drawInstances(camera, count);
+    lastDrawnCount = count;
+}
+
+void ParticleSystem::warmUp(const Camera& camera) { drawInstances(camera, 1); }
+
+void ParticleSystem::drawInstances(const Camera& camera, int count) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     shader->useWith(texture->id);
@@ -185,8 +192,6 @@ void ParticleSystem::update(const Camera& camera, const glm::vec3& point, bool s
     glVertexAttribDivisor(attribute::ParticleColor, 1);
 
     Wireframe::drawStripInstanced(4, count);
-    lastDrawnCount = count;
-
     glDisableVertexAttribArray(6);
     glDisableVertexAttribArray(7);
     glDisableVertexAttribArray(8);

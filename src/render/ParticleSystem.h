@@ -25,6 +25,9 @@ public:
     void initBuffers();
     /// Emits at `point` (1.5 s life when shortLife, else 3 s), simulates with state.deltaTime, uploads, draws.
     void update(const Camera& camera, const glm::vec3& point, bool shortLife);
+    /// One particle drawn from the buffers as they stand, nothing emitted, simulated or uploaded: the program
+    /// prepared for its first burst.
+    void warmUp(const Camera& camera);
     int findFreeParticle();
     /// Every slot free and the random sequence from its start, as in a fresh process: a new run sparkles as
     /// the first did.
@@ -43,4 +46,8 @@ public:
     GLuint vertexArray = 0;    ///< one for the system's life rather than one per call
     int lastEmittedCount = 0;  ///< particles started by the last update
     int lastDrawnCount = 0;    ///< instances of the last draw
+
+private:
+    /// Draws the first `count` instances of the buffers with the system's program, blended.
+    void drawInstances(const Camera& camera, int count);
 };

@@ -49,10 +49,18 @@ void GameInformation::loadResources() {
 }
 
 void GameInformation::loadCards() {
+    loadCardShapes();
+    loadCardImages();
+}
+
+void GameInformation::loadCardShapes() {
     itemRockMesh = new Mesh(Folder + "itemRock.dae");
     itemClassicMesh = new Mesh(Folder + "itemClassic.dae");
     noteInformationMesh = new Mesh(Folder + "noteinformation.dae");
     helpScreenMesh = new Mesh(Folder + "helpscreen.dae");
+}
+
+void GameInformation::loadCardImages() {
     blankTexture = new Texture(Folder + "white.png", false, 0);
     rockItemTexture = new Texture(Folder + "ledzeppelinPlectrum.jpg", false, 0);
     classicItemTexture = new Texture(Folder + "cello.jpg", false, 0);

@@ -20,6 +20,10 @@ public:
     /// and the counter's digits first, then the help and game-won screens, the programs and the silhouettes.
     void loadCards();
     void loadScreens();
+    /// loadCards in two, in the same order, a loop iteration each: the cards' shapes, then their images and the
+    /// digits.
+    void loadCardShapes();
+    void loadCardImages();
     /// loadScreens a share at a time (the help panels, the game-won panels, then the programs and the
     /// silhouettes), each big panel decoded and uploaded apart from the others; true once all are in.
     bool loadNextScreens();

@@ -239,4 +239,31 @@ TEST(SettingsTest, NoFolderOrAnUnwritableOneKeepsNothing) {
     EXPECT_NE(err.find("cannot be kept"), std::string::npos) << err;
 }
 
+TEST(SettingsTest, EachChoiceAloneMakesTwoSettingsDifferSoThatItAloneIsWritten) {
+    // The game writes the file when the choices differ from those last written: a change of any one must count.
+    const std::vector<std::pair<const char*, std::function<void(Settings&)>>> changes = {
+        {"music volume", [](Settings& s) { s.musicVolume = 40; }},
+        {"effects volume", [](Settings& s) { s.effectsVolume = 40; }},
+        {"look sensitivity", [](Settings& s) { s.lookSensitivity = 2.0f; }},
+        {"invert look", [](Settings& s) { s.invertLook = !s.invertLook; }},
+        {"render scale", [](Settings& s) { s.renderScale = Settings::Scale50; }},
+        {"camera", [](Settings& s) { s.camera = Settings::CameraBehind; }},
+        {"help at start", [](Settings& s) { s.showHelpAtStart = !s.showHelpAtStart; }},
+        {"frame rate", [](Settings& s) { s.showFps = !s.showFps; }},
+        {"ghost", [](Settings& s) { s.showGhost = !s.showGhost; }},
+        {"bindings", [](Settings& s) { s.bindings.swapKey(Action::Jump, GLFW_KEY_J); }},
+    };
+    const Settings defaults;
+    EXPECT_TRUE(defaults.sameChoices(Settings{}));
+    for (const auto& [what, change] : changes) {
+        Settings changed;
+        change(changed);
+        EXPECT_FALSE(changed.sameChoices(defaults)) << what;
+        EXPECT_FALSE(defaults.sameChoices(changed)) << what;
+    }
+    Settings elsewhere;
+    elsewhere.path = "/elsewhere/settings.json";
+    EXPECT_TRUE(elsewhere.sameChoices(defaults)) << "the path is no choice";
+}
+
 }  // namespace

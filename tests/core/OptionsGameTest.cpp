@@ -12,6 +12,7 @@
 
 #include "audio/Audio.h"
 #include "base/Bindings.h"
+#include "base/FakePointer.h"
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
 #include "base/Settings.h"
@@ -259,6 +260,40 @@ TEST_F(OptionsGameTest, OpenedFromThePauseItChangesAtOnceAndBackReturnsToThePaus
     EXPECT_FALSE(game->display->window.shouldClose());
     press(GLFW_KEY_P);
     EXPECT_EQ(game->phase, Game::Phase::Play);
+}
+
+TEST_F(OptionsGameTest, AClickOnThePausesOptionsLineOpensThemAndPlayHoldsThePointerAgainOnResume) {
+    startToTheMenu();
+    keys.press(GLFW_KEY_ENTER);
+    iteration();
+    keys.release(GLFW_KEY_ENTER);
+    for (int i = 0; i < 30; ++i) iteration();
+    GLFWwindow* window = game->display->window.nativeHandle();
+    ASSERT_EQ(game->phase, Game::Phase::Play);
+    EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_DISABLED) << "play holds the pointer";
+    press(GLFW_KEY_P);
+    ASSERT_EQ(game->phase, Game::Phase::Paused);
+    EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_NORMAL) << "the pause frees it for its line";
+
+    FakePointer pointer;
+    const auto click = [&](float x, float y) {
+        FakePointer::pointer() = PointerState{x, y, true};
+        iteration();
+        FakePointer::pointer().down = false;
+        iteration();
+    };
+    // "O: Options" stands under "Paused", in the top tenth or so of the picture.
+    click(0.5f, 0.12f);
+    EXPECT_TRUE(game->optionsOpen()) << "a click on the pause's options line";
+    press(GLFW_KEY_ESCAPE);
+    ASSERT_FALSE(game->optionsOpen());
+    click(0.5f, 0.5f);
+    EXPECT_FALSE(game->optionsOpen()) << "a click elsewhere in the pause";
+    EXPECT_EQ(game->phase, Game::Phase::Paused);
+
+    press(GLFW_KEY_P);
+    ASSERT_EQ(game->phase, Game::Phase::Play);
+    EXPECT_EQ(glfwGetInputMode(window, GLFW_CURSOR), GLFW_CURSOR_DISABLED) << "resumed, play holds it again";
 }
 
 }  // namespace

@@ -280,4 +280,20 @@ TEST_F(SettingsGameTest, TheLookAndTheCameraAreInPlayFromTheFileAndAgainWhenChan
     EXPECT_FLOAT_EQ(onFile.lookSensitivity, 0.5f);
 }
 
+TEST_F(SettingsGameTest, PuttingTheSettingsInPlayAgainLeavesTheHelpAsThePlayerLeftIt) {
+    // "Show help at start" is for the next start: neither it nor any other change opens or closes the help now.
+    start();
+    ASSERT_TRUE(state.showHelp);
+    tap(GLFW_KEY_F1);
+    ASSERT_FALSE(state.showHelp);
+    game.settings.musicVolume = 50;
+    game.applySettings();
+    EXPECT_FALSE(state.showHelp) << "another option's change opened the help again";
+    tap(GLFW_KEY_F1);
+    ASSERT_TRUE(state.showHelp);
+    game.settings.showHelpAtStart = false;
+    game.applySettings();
+    EXPECT_TRUE(state.showHelp) << "the choice for the next start closed the help now";
+}
+
 }  // namespace

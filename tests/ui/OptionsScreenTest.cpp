@@ -283,4 +283,29 @@ TEST_F(OptionsScreenTest, TheResetLineGivesEveryBindingItsDefaultAndBackGoesAPag
     EXPECT_EQ(key(key::Escape), Outcome::Back);
 }
 
+TEST_F(OptionsScreenTest, AVolumeBetweenTheStepsGoesToTheStepOnEitherSide) {
+    // A file may hold any volume from 0 to 100; Left and Right go to the next multiple of ten that way.
+    struct Case {
+        int from, key, to;
+    };
+    const Case cases[] = {{25, key::Right, 30}, {25, key::Left, 20}, {5, key::Left, 0},
+                          {95, key::Right, 100}, {30, key::Left, 20}, {30, key::Right, 40}};
+    for (const Case& c : cases) {
+        settings.musicVolume = c.from;
+        key(c.key);
+        EXPECT_EQ(settings.musicVolume, c.to) << "from " << c.from;
+    }
+}
+
+TEST_F(OptionsScreenTest, EveryLineOfBothPagesIsFoundWhereItLiesAndNoneAboveOrBelowThem) {
+    for (bool keysPage : {false, true}) {
+        SCOPED_TRACE(keysPage ? "the keys page" : "the first page");
+        if (keysPage) openKeysPage();
+        const int count = static_cast<int>(screen.rows().size());
+        for (int row = 0; row < count; ++row) EXPECT_EQ(screen.rowAt(rowMiddle(row)), row);
+        EXPECT_EQ(screen.rowAt(screen.rowTop(0) - 0.01f), -1) << "above the first line";
+        EXPECT_EQ(screen.rowAt(rowMiddle(count)), -1) << "under the last line, where the note and the hint are";
+    }
+}
+
 }  // namespace

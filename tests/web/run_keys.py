@@ -4,14 +4,18 @@
 On a fresh page the game's default keys are kept (their keydown's default prevented) and a key it does not read
 is left to the browser. Then a settings file that moves the jump to J and the help to H is put into the player's
 folder the way the game's writes end, and the page is reloaded: once the menu shows, J and H must be kept, while
-Space and F1, which no longer mean anything to the game, must be the browser's again. A page that keeps a fixed
-list, or a game that does not tell the page its bindings, fails here.
+Space and F1, which no longer mean anything to the game, must be the browser's again; the options screen's own
+keys (the arrows, Backspace, O) are kept whatever is bound. Then the jump is moved on to K through the options
+screen: K must be kept from then on and J be the browser's again. A page that keeps a fixed list, or a game that
+tells the page its bindings only once, or not at all, fails here.
 
 Usage: /usr/bin/python3 tests/web/run_keys.py PAGE_DIR SHOT.png [--expect-fail]
 SHOT.png is the menu with the rebound keys in play.
 """
 import json
 import sys
+
+from selenium.webdriver.common.keys import Keys
 
 from browser import MENU_LIMIT_S, Browser, main_of
 
@@ -49,6 +53,13 @@ def check(page, what, codes, expected):
     return not wrong
 
 
+def step(page, key):
+    """One press, then two of the game's iterations, so that the next press of the same key is a fresh one."""
+    page.press(key, 0.15)
+    start = page.iterations()
+    page.wait_for(lambda: page.iterations() >= start + 2, 30, "two iterations")
+
+
 def run(page_dir, shot):
     with Browser(page_dir) as page:
         page.open()
@@ -65,9 +76,21 @@ def run(page_dir, shot):
             return False, page.lines
         good = check(page, "the rebound keys", ["KeyJ", "KeyH", "KeyW", "F2", "Enter"], True) and good
         good = check(page, "the keys let go of", ["Space", "F1"], False) and good
+        good = check(page, "the options screen's keys", ["ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight",
+                                                         "Backspace", "KeyO"], True) and good
         page.lines.append("check: the page's record keeps %s" % page.page("keptKeys"))
         with open(shot, "wb") as out:
             out.write(page.canvas_png())
+
+        # The jump moved on to K on the options screen's keys page, then back to the menu.
+        page.driver.find_element("id", "canvas").click()
+        for key in ["o"] + [Keys.DOWN] * 9 + [Keys.ENTER] + [Keys.DOWN] * 4 + [Keys.ENTER, "k", Keys.ESCAPE,
+                                                                                Keys.ESCAPE]:
+            step(page, key)
+        page.lines.append("check: back on the %s screen" % page.page("screen"))
+        good = page.page("screen") == "menu" and good
+        good = check(page, "the key bound on the options screen", ["KeyK"], True) and good
+        good = check(page, "the key it let go of", ["KeyJ"], False) and good
         return good and page.settle(), page.lines
 
 
