@@ -10,6 +10,7 @@
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
 #include "core/Game.h"
+#include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
 #include "platform/Clock.h"
 #include "scene/ObjectInfo.h"
@@ -140,6 +141,46 @@ TEST_F(StartUpLoadingTest, StepByStepBuildsTheSameWorldAsAllAtOnce) {
         EXPECT_EQ(stepwise[i].kind, atOnce[i].kind) << "body " << i;
         EXPECT_EQ(stepwise[i].origin, atOnce[i].origin) << "body " << i;
     }
+}
+
+TEST_F(StartUpLoadingTest, TheLoadingLineCountsUpAndNeverReachesTheEndBeforeTheRockRoomIsReady) {
+    ASSERT_EQ(begin(), -1);
+    ASSERT_TRUE(iterateToMenu());
+    int last = -1;
+    for (int i = 0; i < IterationLimit && !game.readyToPlay(); ++i) {
+        ASSERT_TRUE(iterate());
+        for (const OnScreenText::DrawnLine& line : lines) {
+            if (line.text.rfind("Loading: ", 0) != 0) continue;
+            const std::size_t end = line.text.rfind(" %");
+            ASSERT_NE(end, std::string::npos) << line.text;
+            const int percent = std::stoi(line.text.substr(line.text.rfind(' ', end - 1) + 1));
+            EXPECT_GE(percent, last) << line.text;
+            // The line shows only while the rock room is not ready: it has not all loaded yet.
+            EXPECT_LT(percent, 100) << line.text;
+            last = percent;
+        }
+    }
+    EXPECT_GE(last, 0) << "no loading line was shown";
+}
+
+TEST_F(StartUpLoadingTest, AfterAnEarlyStartTheClassicalHallLoadsBetweenFramesAFileAtATime) {
+    ASSERT_EQ(begin(), -1);
+    ASSERT_TRUE(iterateToMenu());
+    keys.press(GLFW_KEY_ENTER);
+    ASSERT_TRUE(iterate());
+    keys.release(GLFW_KEY_ENTER);
+    for (int i = 0; i < IterationLimit && game.phase != Game::Phase::Play; ++i) ASSERT_TRUE(iterate());
+    ASSERT_EQ(game.phase, Game::Phase::Play);
+    ASSERT_FALSE(game.loadingDone());
+    std::size_t done = game.classicRoom->loadsDone;
+    for (int i = 0; i < IterationLimit && !game.loadingDone(); ++i) {
+        ASSERT_TRUE(iterate());
+        EXPECT_LE(game.classicRoom->loadsDone, done + 1) << "more than one file in one frame";
+        done = game.classicRoom->loadsDone;
+    }
+    EXPECT_TRUE(game.loadingDone()) << "the classical hall did not load between the frames of play";
+    EXPECT_EQ(game.currentRoom, static_cast<Room*>(game.rockRoom));
+    EXPECT_TRUE(game.classicRoom->loaded());
 }
 
 }  // namespace

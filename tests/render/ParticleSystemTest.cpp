@@ -143,6 +143,27 @@ TEST_F(ParticleSystemTest, FreshSlotsAreTakenInOrder) {
     EXPECT_EQ(system->findFreeParticle(), 10);
 }
 
+TEST_F(ParticleSystemTest, StartedOverItSparklesAgainAsItFirstDid) {
+    system->startOver();
+    step(0.005, nearPoint, false);
+    const std::vector<Particle> first(system->particles, system->particles + system->maxParticles);
+    // More bursts use up more of the random sequence, as the rest of a run does.
+    step(0.005, farPoint, true);
+    system->startOver();
+    EXPECT_EQ(aliveCount(*system), 0);
+    step(0.005, nearPoint, false);
+    for (int i = 0; i < system->maxParticles; ++i) {
+        SCOPED_TRACE(i);
+        const Particle& p = system->particles[i];
+        EXPECT_EQ(p.pos, first[i].pos);
+        EXPECT_EQ(p.speed, first[i].speed);
+        EXPECT_EQ(p.life, first[i].life);
+        EXPECT_EQ(p.size, first[i].size);
+        const Particle& q = first[i];
+        EXPECT_EQ(std::vector<int>({p.r, p.g, p.b, p.a}), std::vector<int>({q.r, q.g, q.b, q.a}));
+    }
+}
+
 TEST_F(ParticleSystemTest, WithEverySlotAliveOnlySlotZeroIsRestarted) {
     step(0.05, nearPoint, false);
     ASSERT_EQ(aliveCount(*system), 100);
