@@ -13,6 +13,7 @@ two pages opened in one browser. Every wait is bounded; a console line that is a
 or an abort ends a wait at once and stays in `failed`.
 """
 import functools
+import json
 import http.server
 import os
 import subprocess
@@ -45,6 +46,33 @@ CHROMIUM_FLAGS = [
 # What the browser's storage holds for a file of the player's folder (the script's first argument names it), as
 # Emscripten's IndexedDB file system keeps it (a database named after the mounted folder, one entry per path);
 # null when it holds none.
+# The settings file in the page's file system, read and written as the game reads and writes it; a write then
+# tells the page that its storage changed.
+READ_SETTINGS = """
+try {
+  return FS.readFile(Module.playerStorageFolder + '/tonalwayfarer/settings.json', {encoding: 'utf8'});
+} catch (error) {
+  return null;
+}
+"""
+WRITE_SETTINGS = """
+var folder = Module.playerStorageFolder + '/tonalwayfarer';
+window.storageCopied = false;
+Module.playerStorageCopied = function () { window.storageCopied = true; };
+FS.mkdirTree(folder);
+FS.writeFile(folder + '/settings.json', arguments[0]);
+Module.playerStorageChanged();
+"""
+
+
+def parsed_json(text):
+    """The JSON value of `text`, or None for no text or text that is not JSON."""
+    try:
+        return json.loads(text) if text else None
+    except ValueError:
+        return None
+
+
 STORED_PLAYER_FILE = """
 var done = arguments[arguments.length - 1];
 var path = Module.playerStorageFolder + '/tonalwayfarer/' + arguments[0];

@@ -17,19 +17,11 @@ import sys
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import MENU_LIMIT_S, Browser, main_of
+from browser import MENU_LIMIT_S, WRITE_SETTINGS, Browser, main_of
 
 COPY_LIMIT_S = 120
 REBOUND = json.dumps({"version": 1, "bindings": {"jump": {"keys": [74]}, "help": {"keys": [72]}}}, indent=2) + "\n"
 
-WRITE = """
-var folder = Module.playerStorageFolder + '/tonalwayfarer';
-window.storageCopied = false;
-Module.playerStorageCopied = function () { window.storageCopied = true; };
-FS.mkdirTree(folder);
-FS.writeFile(folder + '/settings.json', arguments[0]);
-Module.playerStorageChanged();
-"""
 # Whether the page keeps a key: a keydown of that code, sent to the canvas, comes back with its default prevented.
 # The event carries no key code of the old kind, which is all the game's window library reads, so the game itself
 # never sees these presses.
@@ -67,7 +59,7 @@ def run(page_dir, shot):
             return False, page.lines
         good = check(page, "the default keys", ["Space", "F1", "KeyW", "Digit2", "F7", "Enter"], True)
         good = check(page, "keys the game does not read", ["KeyJ", "KeyH", "F10"], False) and good
-        page.script(WRITE, REBOUND)
+        page.script(WRITE_SETTINGS, REBOUND)
         if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
             return False, page.lines
 

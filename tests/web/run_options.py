@@ -12,13 +12,12 @@ fail here.
 Usage: /usr/bin/python3 tests/web/run_options.py PAGE_DIR SHOT.png [--expect-fail]
 SHOT.png is the options screen's keys page after the swap.
 """
-import json
 import sys
 
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from browser import MENU_LIMIT_S, STORED_PLAYER_FILE, Browser, main_of
+from browser import MENU_LIMIT_S, READ_SETTINGS, STORED_PLAYER_FILE, Browser, main_of, parsed_json
 
 COPY_LIMIT_S = 120
 PLAY_LIMIT_S = 60
@@ -37,21 +36,6 @@ EXPECTED = {
     "show-ghost": False,
 }
 W, SPACE = 87, 32
-
-READ = """
-try {
-  return FS.readFile(Module.playerStorageFolder + '/tonalwayfarer/settings.json', {encoding: 'utf8'});
-} catch (error) {
-  return null;
-}
-"""
-
-
-def parsed(text):
-    try:
-        return json.loads(text) if text else None
-    except ValueError:
-        return None
 
 
 def all_kept(settings):
@@ -104,7 +88,7 @@ def run(page_dir, shot):
         step(page, Keys.ESCAPE)
         step(page, Keys.ESCAPE)
 
-        stored = lambda: parsed(page.driver.execute_async_script(STORED_PLAYER_FILE, "settings.json"))
+        stored = lambda: parsed_json(page.driver.execute_async_script(STORED_PLAYER_FILE, "settings.json"))
         kept = page.wait_for(lambda: all_kept(stored()) is None, COPY_LIMIT_S, "every option in the storage")
         page.lines.append("check: the browser's storage, first wrong value: %r" % (all_kept(stored()),))
         page.lines.append("check: back on the %s screen" % page.page("screen"))
@@ -114,7 +98,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        wrong = all_kept(parsed(page.script(READ)))
+        wrong = all_kept(parsed_json(page.script(READ_SETTINGS)))
         page.lines.append("check: after the reload settings.json, first wrong value: %r" % (wrong,))
         if wrong is not None:
             return False, page.lines

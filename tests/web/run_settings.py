@@ -15,34 +15,11 @@ import sys
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import MENU_LIMIT_S, STORED_PLAYER_FILE, Browser, main_of
+from browser import MENU_LIMIT_S, READ_SETTINGS, STORED_PLAYER_FILE, WRITE_SETTINGS, Browser, main_of, parsed_json
 
 COPY_LIMIT_S = 120
 PLAY_LIMIT_S = 60
 NO_HELP = json.dumps({"version": 1, "show-help-at-start": False}, indent=2) + "\n"
-
-WRITE = """
-var folder = Module.playerStorageFolder + '/tonalwayfarer';
-window.storageCopied = false;
-Module.playerStorageCopied = function () { window.storageCopied = true; };
-FS.mkdirTree(folder);
-FS.writeFile(folder + '/settings.json', arguments[0]);
-Module.playerStorageChanged();
-"""
-READ = """
-try {
-  return FS.readFile(Module.playerStorageFolder + '/tonalwayfarer/settings.json', {encoding: 'utf8'});
-} catch (error) {
-  return null;
-}
-"""
-
-
-def parsed(text):
-    try:
-        return json.loads(text) if text else None
-    except ValueError:
-        return None
 
 
 def run(page_dir, shot):
@@ -50,7 +27,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        page.script(WRITE, NO_HELP)
+        page.script(WRITE_SETTINGS, NO_HELP)
         if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
             return False, page.lines
 
@@ -68,7 +45,7 @@ def run(page_dir, shot):
             return False, page.lines
 
         page.press(Keys.F2)
-        stored = lambda: parsed(page.driver.execute_async_script(STORED_PLAYER_FILE, "settings.json")) or {}
+        stored = lambda: parsed_json(page.driver.execute_async_script(STORED_PLAYER_FILE, "settings.json")) or {}
         kept = page.wait_for(lambda: stored().get("show-frame-rate") is True, COPY_LIMIT_S,
                              "the frame rate's setting in the browser's storage")
         page.lines.append("check: after F2 the browser's storage holds %r" % {
@@ -81,7 +58,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        again = parsed(page.script(READ)) or {}
+        again = parsed_json(page.script(READ_SETTINGS)) or {}
         page.lines.append("check: after the reload settings.json holds show-frame-rate %r, show-help-at-start %r"
                           % (again.get("show-frame-rate"), again.get("show-help-at-start")))
         return again.get("show-frame-rate") is True and again.get("show-help-at-start") is False \
