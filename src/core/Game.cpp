@@ -50,8 +50,7 @@ constexpr float NoteBurstSeconds = 0.2f;
 /// title draw.
 constexpr float PausedLineY = 0.87f;
 constexpr float PausedLineScale = 1.6f;
-/// The start menu's loading line: near the bottom, under the card's own words.
-// At the top of the card, clear of the options' line at its foot.
+/// The start menu's loading line: at the top of the card, clear of the options' line at its foot.
 constexpr float LoadingLineY = 0.9f;
 /// No line of text is drawn smaller than this many of the page's layout pixels (a phone's CSS pixels).
 constexpr float MinLineLayoutPixels = 12.0f;
