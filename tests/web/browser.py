@@ -270,6 +270,19 @@ class Browser:
         """Holds `key` (a selenium Keys value or a character) on the focused element across several frames."""
         ActionChains(self.driver).key_down(key).pause(hold_s).key_up(key).perform()
 
+    def press_fresh(self, key):
+        """One press, then two of the game's iterations, so that the next press of the same key is a fresh one
+        whatever the page's pace (a key pressed twice between two snapshots counts once)."""
+        self.press(key, 0.15)
+        start = self.iterations()
+        self.wait_for(lambda: self.iterations() >= start + 2, 30, "two iterations")
+
+    def start_play(self):
+        """Clicks the picture and presses Enter on the start menu; True once play (or its help) shows."""
+        self.driver.find_element("id", "canvas").click()
+        self.press(Keys.ENTER, 0.5)
+        return self.wait_for(lambda: self.page("screen") in ("help", "play"), PLAY_LIMIT_S, "play")
+
     def touch(self, kind, points=()):
         """One touch event through the DevTools protocol: kind is touchStart, touchMove, touchEnd or touchCancel;
         points are (x, y, finger) in CSS pixels, every finger still down (none ends them all)."""

@@ -45,13 +45,6 @@ def check(page, what, codes, expected):
     return not wrong
 
 
-def step(page, key):
-    """One press, then two of the game's iterations, so that the next press of the same key is a fresh one."""
-    page.press(key, 0.15)
-    start = page.iterations()
-    page.wait_for(lambda: page.iterations() >= start + 2, 30, "two iterations")
-
-
 def run(page_dir, shot):
     with Browser(page_dir) as page:
         page.open()
@@ -78,7 +71,7 @@ def run(page_dir, shot):
         page.driver.find_element("id", "canvas").click()
         for key in ["o"] + [Keys.DOWN] * 9 + [Keys.ENTER] + [Keys.DOWN] * 4 + [Keys.ENTER, "k", Keys.ESCAPE,
                                                                                 Keys.ESCAPE]:
-            step(page, key)
+            page.press_fresh(key)
         page.lines.append("check: back on the %s screen" % page.page("screen"))
         good = page.page("screen") == "menu" and good
         good = check(page, "the key bound on the options screen", ["KeyK"], True) and good

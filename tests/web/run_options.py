@@ -53,14 +53,6 @@ def all_kept(settings):
     return None
 
 
-def step(page, key):
-    """One press, then two of the game's iterations, so that the next press of the same key is a fresh one
-    whatever the page's pace (a key pressed twice between two snapshots counts once)."""
-    page.press(key, 0.15)
-    start = page.iterations()
-    page.wait_for(lambda: page.iterations() >= start + 2, 30, "two iterations")
-
-
 def run(page_dir, shot):
     with Browser(page_dir) as page:
         page.open()
@@ -82,11 +74,11 @@ def run(page_dir, shot):
         presses += [Keys.DOWN, Keys.RIGHT, Keys.DOWN, Keys.ENTER]     # no ghost, the keys page
         presses += [Keys.DOWN] * 4 + [Keys.ENTER, "w", Keys.ENTER]   # Jump takes W, swapped
         for key in presses:
-            step(page, key)
+            page.press_fresh(key)
         with open(shot, "wb") as out:
             out.write(page.canvas_png())
-        step(page, Keys.ESCAPE)
-        step(page, Keys.ESCAPE)
+        page.press_fresh(Keys.ESCAPE)
+        page.press_fresh(Keys.ESCAPE)
 
         stored = lambda: parsed_json(page.driver.execute_async_script(STORED_PLAYER_FILE, "settings.json"))
         kept = page.wait_for(lambda: all_kept(stored()) is None, COPY_LIMIT_S, "every option in the storage")
@@ -102,9 +94,7 @@ def run(page_dir, shot):
         page.lines.append("check: after the reload settings.json, first wrong value: %r" % (wrong,))
         if wrong is not None:
             return False, page.lines
-        page.driver.find_element("id", "canvas").click()
-        page.press(Keys.ENTER, 0.5)
-        if not page.wait_for(lambda: page.page("screen") in ("help", "play"), PLAY_LIMIT_S, "play"):
+        if not page.start_play():
             return False, page.lines
         screen = page.page("screen")
         page.lines.append("check: play begins on the %s screen" % screen)

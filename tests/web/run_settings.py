@@ -18,7 +18,6 @@ from selenium.webdriver.common.keys import Keys
 from browser import MENU_LIMIT_S, READ_SETTINGS, STORED_PLAYER_FILE, WRITE_SETTINGS, Browser, main_of, parsed_json
 
 COPY_LIMIT_S = 120
-PLAY_LIMIT_S = 60
 NO_HELP = json.dumps({"version": 1, "show-help-at-start": False}, indent=2) + "\n"
 
 
@@ -34,9 +33,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        page.driver.find_element("id", "canvas").click()
-        page.press(Keys.ENTER, 0.5)
-        if not page.wait_for(lambda: page.page("screen") in ("help", "play"), PLAY_LIMIT_S, "play"):
+        if not page.start_play():
             return False, page.lines
         screen = page.page("screen")
         page.lines.append("check: with the help at start turned off in the file, play begins on the %s screen"
