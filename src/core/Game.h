@@ -15,7 +15,7 @@
 #include "render/RenderScale.h"
 #include "render/SceneTarget.h"
 #include "render/ShadowMap.h"
-#include "render/WarmUpTarget.h"
+#include "render/WarmUpState.h"
 #include "trial/TimeTrial.h"
 
 class Display;
@@ -139,9 +139,10 @@ public:
     /// the target it is drawn into below the full size.
     RenderScale renderScale;
     SceneTarget sceneTarget;
-    /// Where start-up draws each of the rock room's programs once, behind the menu.
-    WarmUpTarget warmUpTarget;
-    /// The warm-up's next draw: the depth program, then the wheels and the help screen, one object a program, the sky.
+    /// The GL state start-up's warm-up draws change, given back after each.
+    WarmUpState warmUpState;
+    /// The warm-up's next piece: the shadow map, the wheels, the help screen, a sparkle, the cards, the glyphs,
+    /// the sky, one object a program, then the other objects a few at a time.
     std::size_t warmUpNext = 0;
     bool startConfirmed = false;
     /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
@@ -197,7 +198,9 @@ private:
     int openWindow();
     int startSound();
     int loadLightingShader();
+    int prepareMipmaps();
     int buildIntroRoom();
+    int openIntroMusic();
     int constructRockRoom();
     int loadRockRoom();
     int buildRockRoom();

@@ -5,6 +5,7 @@
 
 #include "platform/GL.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -91,7 +92,9 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Fetching the rooms' files", &Game::awaitRoomFiles},
     {"Starting the sound", &Game::startSound},
     {"Loading the lighting", &Game::loadLightingShader},
+    {"Preparing the textures", &Game::prepareMipmaps},
     {"Building the intro room", &Game::buildIntroRoom},
+    {"Playing in the intro room", &Game::openIntroMusic},
     {"Bringing in the rock band", &Game::constructRockRoom},
     {"Unpacking the rock stage", &Game::loadRockRoom},
     {"Building the rock stage", &Game::buildRockRoom},
@@ -231,8 +234,19 @@ int Game::loadLightingShader() {
     return -1;
 }
 
+int Game::prepareMipmaps() {
+    Texture::prepareMipmaps();
+    return -1;
+}
+
 int Game::buildIntroRoom() {
-    introRoom = new Simpleroom(world);
+    // Its music a step apart: the vehicles' files and the music's decoding are each a loop iteration's work.
+    introRoom = new Simpleroom(world, true);
+    return -1;
+}
+
+int Game::openIntroMusic() {
+    introRoom->openMusic();
     return -1;
 }
 
@@ -287,63 +301,125 @@ int Game::loadScreens() {
     return -1;
 }
 
+namespace {
+/// Objects drawn in one warm-up step once every program has had its own step.
+constexpr std::size_t ObjectsPerWarmUpStep = 8;
+/// Steps the glyphs of every character a line of the frame may show are rasterised in.
+constexpr std::size_t GlyphSteps = 3;
+/// The printable characters of the `step`th of GlyphSteps shares.
+std::string printableCharacters(std::size_t step) {
+    const int first = ' ', count = '~' - ' ' + 1;
+    std::string share;
+    for (int c = first + count * static_cast<int>(step) / static_cast<int>(GlyphSteps);
+         c < first + count * static_cast<int>(step + 1) / static_cast<int>(GlyphSteps); ++c)
+        share += static_cast<char>(c);
+    return share;
+}
+}  // namespace
+
 int Game::warmUpDrawing() {
-    // A driver prepares a program for the state it is drawn with at its first draw, which on a software
-    // renderer takes a frame's time or more: each of the rock room's programs is drawn once here, a step each,
-    // in the state the frame draws it with, so that the first frame of play finds them all prepared.
-    std::vector<const SceneObject*> firsts;
-    for (const SceneObject* object : state.activeObjects) {
+    // A driver prepares a program for the state and the target it is drawn with, and a texture for its first
+    // draw, which on a software renderer takes a frame's time or more. Each piece of the rock room's frame is
+    // drawn once here, a step each, into the frame's own targets, so that the first frame of play finds them all
+    // prepared: nothing of it shows, for the menu clears the window before it draws, the shadow map is cleared
+    // after its draw, and the picture's target is cleared by every frame.
+    enum Piece : std::size_t { Shadow, ShadowDraw, ShadowClear, Wheels, Help, Sparkle, Items, Sky, Glyphs,
+                               Objects = Glyphs + GlyphSteps };
+    // First an object of each program and kind of blending, a step each; then the others, a few at a time.
+    std::vector<SceneObject*> firsts, others;
+    for (SceneObject* object : state.activeObjects) {
         bool seen = false;
         for (const SceneObject* first : firsts)
             seen = seen || (first->shader == object->shader && (first->alpha == 1.0f) == (object->alpha == 1.0f) &&
                             (!first->texture || first->texture->opaque) == (!object->texture || object->texture->opaque));
-        if (!seen) firsts.push_back(object);
+        (seen ? others : firsts).push_back(object);
     }
-    const std::size_t draws = firsts.size() + 3;
-    if (warmUpNext >= draws || !(warmUpNext == 0 ? warmUpTarget.beginDepth() : warmUpTarget.begin())) return -1;
+    const std::size_t pieces =
+        Objects + firsts.size() + (others.size() + ObjectsPerWarmUpStep - 1) / ObjectsPerWarmUpStep;
+    if (warmUpNext >= pieces) return -1;
+    const std::size_t piece = warmUpNext++;
     // Nothing of the warm-up may show: the animations' clock stays where it was.
     const double animationClock = state.animationClock;
-    Player* player = activePlayer();
-    if (warmUpNext == 0) {
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
-        glUseProgram(depthShader->program);
-        const glm::mat4 nowhere(1.0f);
-        glUniformMatrix4fv(depthShader->depthMVPLocation(), 1, GL_FALSE, &nowhere[0][0]);
-        player->wheelMesh->draw();
-    } else if (warmUpNext == 1) {
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glDisable(GL_BLEND);
-        currentRoom->player->drawWheels(camera);
-        currentRoom->droid->drawMiddleWheel(camera);
-        // The help screen, over the first frames of play, and the first note's sparkle blend over the picture.
+    warmUpState.begin();
+    if (piece == Shadow) {
+        // The shadow map is made here rather than as play begins.
+        shadowMap.create();
+    } else if (piece == ShadowDraw) {
+        // The depth program, drawn into it.
+        if (shadowMap.ready()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
+            glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
+            glEnable(GL_DEPTH_TEST);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            glUseProgram(depthShader->program);
+            const glm::mat4 nowhere(1.0f);
+            glUniformMatrix4fv(depthShader->depthMVPLocation(), 1, GL_FALSE, &nowhere[0][0]);
+            activePlayer()->wheelMesh->draw();
+            shadowMap.forgetContent();
+        }
+    } else if (piece == ShadowClear) {
+        // Its first clear of every texel, the wheel's depth with it.
+        if (shadowMap.ready()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
+            glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+    } else if (piece == Help || piece == Items || (piece >= Glyphs && piece < Objects)) {
+        // Over the picture, in the window, as the frame draws its overlay.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, state.screenWidth, state.screenHeight);
         glEnable(GL_BLEND);
-        information->drawHelpScreen(*camera);
-        particles->warmUp(*camera);
-    } else if (warmUpNext - 2 < firsts.size()) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        SceneObject* object = const_cast<SceneObject*>(firsts[warmUpNext - 2]);
-        if (object->alpha == 1.0f)
-            setBlending(object->texture);
-        else
+        if (piece == Help) {
+            information->drawHelpScreen(*camera);
+        } else if (piece == Items) {
+            information->warmUpItems(*camera);
+        } else {
+            text.bind();
+            text.drawCentred(printableCharacters(piece - Glyphs), 0.0f, 1.0f);
+        }
+    } else {
+        // The picture's passes, into the target the first frame draws them into, the shadow map on its unit.
+        sceneTarget.bind(state.screenWidth, state.screenHeight, renderScale.scale);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        const auto draw = [this](SceneObject* object) {
+            if (object->alpha == 1.0f)
+                setBlending(object->texture);
+            else
+                glEnable(GL_BLEND);
+            object->draw(camera);
+        };
+        if (piece == Wheels) {
+            glDisable(GL_BLEND);
+            currentRoom->player->drawWheels(camera);
+            currentRoom->droid->drawMiddleWheel(camera);
+        } else if (piece == Sparkle) {
+            // The first note's sparkle blends over the picture.
             glEnable(GL_BLEND);
-        object->draw(camera);
-    } else if (SkySphere* sky = currentRoom->skySphere) {
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        setBlending(sky->texture);
-        sky->draw(camera);
+            particles->warmUp(*camera);
+        } else if (piece == Sky) {
+            if (SkySphere* sky = currentRoom->skySphere) {
+                setBlending(sky->texture);
+                sky->draw(camera);
+            }
+        } else if (piece - Objects < firsts.size()) {
+            draw(firsts[piece - Objects]);
+        } else {
+            const std::size_t from = (piece - Objects - firsts.size()) * ObjectsPerWarmUpStep;
+            for (std::size_t i = from; i < std::min(others.size(), from + ObjectsPerWarmUpStep); ++i) draw(others[i]);
+        }
     }
     state.animationClock = animationClock;
-    warmUpTarget.end();
-    ++warmUpNext;
-    return warmUpNext < draws ? StepAgain : -1;
+    warmUpState.end();
+    return warmUpNext < pieces ? StepAgain : -1;
 }
 
 int Game::readRecords() {

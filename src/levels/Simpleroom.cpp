@@ -1,7 +1,11 @@
 #include "levels/Simpleroom.h"
 
-Simpleroom::Simpleroom(btDiscreteDynamicsWorld* world) : Room(world) {
-    openAudio("./res/sounds/intro.mp3");
+Simpleroom::Simpleroom(btDiscreteDynamicsWorld* world, bool musicLater) : Room(world) {
+    if (!musicLater) openMusic();
+}
+
+void Simpleroom::openMusic() {
+    if (!soundSystem) openAudio("./res/sounds/intro.mp3");
 }
 
 Simpleroom::~Simpleroom() {

@@ -4,6 +4,10 @@
 
 class Simpleroom : public Room {
 public:
-    explicit Simpleroom(btDiscreteDynamicsWorld* world);
+    /// With its music unless `musicLater`, when openMusic() brings it in afterwards (start-up, a step apart).
+    explicit Simpleroom(btDiscreteDynamicsWorld* world, bool musicLater = false);
     virtual ~Simpleroom();
+
+    /// Decodes the intro music into the room's own sound system; once only.
+    void openMusic();
 };

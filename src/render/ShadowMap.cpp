@@ -86,9 +86,12 @@ void ShadowMap::release() {
     framebuffer = 0;
     depthTexture = 0;
     contentKnown = false;
+    complete = false;
 }
 
 bool ShadowMap::create() {
+    if (complete) return true;
+    release();
     glGenFramebuffers(1, &framebuffer);
     glGenTextures(1, &depthTexture);
 
@@ -110,7 +113,8 @@ bool ShadowMap::create() {
     glReadBuffer(GL_NONE);
 
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+    complete = status == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) return true;
     std::printf("FB error, status: 0x%x\n", status);
     return false;
 }

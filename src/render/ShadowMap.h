@@ -22,8 +22,11 @@ public:
 
     /// Deletes the framebuffer and the texture (the context current); harmless when there are none.
     void release();
-    /// True when the framebuffer is complete; otherwise prints "FB error, status: 0x..." on stdout.
+    /// True when the framebuffer is complete; otherwise prints "FB error, status: 0x..." on stdout. Once it has
+    /// been made complete, later calls keep it and return true at once.
     bool create();
+    /// create() made it complete, and it has not been released since.
+    bool ready() const { return complete; }
 
     /// Adds `mesh`, drawn with `lightMVP`, to this frame's casters, in drawing order.
     void addCaster(const Mesh& mesh, const glm::mat4& lightMVP);
@@ -57,6 +60,7 @@ private:
     };
     std::vector<Caster> coming;    ///< this frame's
     std::vector<Caster> previous;  ///< what the target holds
+    bool complete = false;         ///< create() made a complete framebuffer, kept until release()
     bool contentKnown = false;     ///< false until the first whole clear, and after forgetContent()
     bool drawnFilled = true;       ///< the mode `previous` was drawn in (wireframe draws only edges)
 };

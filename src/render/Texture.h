@@ -17,6 +17,10 @@ public:
     std::string getPath() const { return path; }
     /// The next `count` frames of a sequence, in order; true once every frame is in.
     bool loadFrames(int count);
+    /// Builds the mipmap chain of a tiny texture whose sides are powers of two, and deletes it. A software
+    /// renderer compiles its mipmap code for such sides at the first chain it builds, which takes a frame's time
+    /// or more: start-up does it here, in a step of its own, and not inside the first such texture's load.
+    static void prepareMipmaps();
 
     GLuint id = 0;             ///< single image; 0 for a sequence
     GLuint* frames = nullptr;  ///< owned, and so are the textures named in it; one per frame of a sequence

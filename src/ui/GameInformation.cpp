@@ -119,6 +119,18 @@ void GameInformation::drawItems(Camera& camera) {
     camera.leaveOverlay(positionBefore);
 }
 
+void GameInformation::warmUpItems(Camera& camera) {
+    const glm::vec3 positionBefore = camera.enterOverlay();
+    for (const bool won : {false, true}) {
+        drawItemCard(itemRockMesh, rockItemTexture, itemRockSilhouetteMesh, rockSilhouetteTexture, won, camera);
+        drawItemCard(itemClassicMesh, classicItemTexture, itemClassicSilhouetteMesh, classicSilhouetteTexture, won,
+                     camera);
+    }
+    for (Texture* digit : digitTextures)
+        if (digit) drawElement(noteInformationMesh, digit, textureShader, camera, OpaqueAlpha);
+    camera.leaveOverlay(positionBefore);
+}
+
 void GameInformation::drawItemCard(Mesh* card, Texture* picture, Mesh* silhouette, Texture* shape, bool won,
                                    Camera& camera) {
     if (won) {

@@ -31,6 +31,9 @@ public:
     /// flag), and zero for anything it cannot show.
     void settleNoteCounter();
     void drawItems(Camera& camera);
+    /// Draws, where the overlay goes, every picture the cards and the counter may show in play (each card won
+    /// and not, every digit), so that none waits for its first draw in a frame of play.
+    void warmUpItems(Camera& camera);
     /// True when it drew the keyboard's panel, over which the key list goes; false for a touch screen's own.
     bool drawHelpScreen(Camera& camera);
     /// The help and game-won panels' half width and height in the overlay's units (the panel is centred).

@@ -280,14 +280,23 @@ TEST(GameStartTest, AShadowTargetThatCannotBeMadeEndsTheGameAsAFailure) {
     if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
     HeldKeys keys;
     Game game;
-    ASSERT_TRUE(startToMenu(game, keys, 200, 150));
-    // The driver's answer, replaced through GLEW's entry point for this one start.
+    state.reset();
+    keys.press(GLFW_KEY_ENTER);
+    std::string name = "tonalwayfarer", w = "200", h = "150", windowed = "0", refresh = "60";
+    char* argv[] = {name.data(), w.data(), h.data(), windowed.data(), refresh.data()};
+    ASSERT_EQ(game.beginStartUp(5, argv), -1);
+    ASSERT_LT(game.runStartUpStep(), 0);  // the window, and the GL entry points with it
+    // The driver's answer, replaced through GLEW's entry point for the rest of this start: start-up makes the
+    // target behind the menu, and play tries once more as it begins.
     const PFNGLCHECKFRAMEBUFFERSTATUSPROC driver = glCheckFramebufferStatus;
     glCheckFramebufferStatus = [](GLenum) -> GLenum { return GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT; };
+    bool started = true;
+    while (started && !game.loadingDone()) started = game.runStartUpStep() < 0;
     testing::internal::CaptureStderr();
-    const bool goesOn = game.iterate();
+    const bool goesOn = started && game.iterate();
     const std::string said = testing::internal::GetCapturedStderr();
     glCheckFramebufferStatus = driver;
+    ASSERT_TRUE(started);
     EXPECT_FALSE(goesOn);
     EXPECT_EQ(game.phase, Game::Phase::Over);
     EXPECT_EQ(game.exitStatus, 1);

@@ -1,7 +1,5 @@
 #include "IterationTimes.h"
 
-#include "platform/GL.h"
-
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "base/GameState.h"
 #include "core/Game.h"
 #include "platform/Clock.h"
+#include "platform/GLFinish.h"
 #include "platform/Keys.h"
 
 namespace {
@@ -67,7 +66,9 @@ bool IterationTimes::iterate() {
         }
         if (playedAgain) ++newRunFrames;
     }
-    glFinish();
+    // Each iteration is charged with its own drawing: in the page finish() only flushes, and the drawing would
+    // fall into whichever later iteration waits for it.
+    GLFinish::wait();
     const double ms = std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
     add(what, ms);
     if (kept == &menuMs) ++menuPasses;

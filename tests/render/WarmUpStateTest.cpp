@@ -1,4 +1,4 @@
-#include "render/WarmUpTarget.h"
+#include "render/WarmUpState.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@ namespace {
 struct Snapshot {
     GLint drawFramebuffer = 0, readFramebuffer = 0, viewport[4] = {}, program = 0, activeTexture = 0,
           vertexArray = 0, arrayBuffer = 0, cullMode = 0, texture1 = 0, blendSource = 0, blendDestination = 0;
-    GLboolean blend = GL_FALSE, cull = GL_FALSE, depthTest = GL_FALSE;
+    GLboolean blend = GL_FALSE, cull = GL_FALSE, depthTest = GL_FALSE, scissorTest = GL_FALSE;
 
     static Snapshot take() {
         Snapshot s;
@@ -35,6 +35,7 @@ struct Snapshot {
         s.blend = glIsEnabled(GL_BLEND);
         s.cull = glIsEnabled(GL_CULL_FACE);
         s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        s.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
         return s;
     }
 };
@@ -73,65 +74,65 @@ void expectSame(const Snapshot& a, const Snapshot& b) {
     EXPECT_EQ(a.blend, b.blend);
     EXPECT_EQ(a.cull, b.cull);
     EXPECT_EQ(a.depthTest, b.depthTest);
+    EXPECT_EQ(a.scissorTest, b.scissorTest);
 }
 
-// Whatever a warm-up draw binds and switches, the frame finds its own state afterwards: one piece left changed
-// would reach the first frame of play's picture.
-TEST(WarmUpTargetTest, EndGivesBackEveryPieceOfStateADrawChanged) {
+// Whatever a warm-up draw binds and switches, the menu and the frame find their own state afterwards: one piece
+// left changed would reach the next picture.
+TEST(WarmUpStateTest, EndGivesBackEveryPieceOfStateADrawChanged) {
     testsupport::glContext();
     // The frame's own state, none of it the default, so that a piece reset to its default shows too.
-    GLuint frameTarget = 0, frameColour = 0, texture = 0, vertexArray = 0, buffer = 0;
-    glGenTextures(1, &frameColour);
-    glBindTexture(GL_TEXTURE_2D, frameColour);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glGenFramebuffers(1, &frameTarget);
-    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, frameColour, 0);
+    GLuint targets[2] = {0, 0}, colours[2] = {0, 0}, texture = 0, vertexArray = 0, buffer = 0;
+    glGenTextures(2, colours);
+    glGenFramebuffers(2, targets);
+    for (int i = 0; i < 2; ++i) {
+        glBindTexture(GL_TEXTURE_2D, colours[i]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, targets[i]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colours[i], 0);
+    }
+    const GLuint frameTarget = targets[0], warmUpTarget = targets[1];
     glGenTextures(1, &texture);
     glGenVertexArrays(1, &vertexArray);
     glGenBuffers(1, &buffer);
     const GLuint frameProgram = linkedProgram(), program = linkedProgram();
 
-    for (const bool depthOnly : {false, true}) {
-        SCOPED_TRACE(depthOnly ? "the shadow map's depth-only target" : "the picture's target");
-        glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
-        glViewport(3, 5, 11, 7);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glActiveTexture(GL_TEXTURE2);
-        glBindVertexArray(vertexArray);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glUseProgram(frameProgram);
-        glCullFace(GL_FRONT);
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_DEPTH_TEST);
-        const Snapshot before = Snapshot::take();
+    glBindFramebuffer(GL_FRAMEBUFFER, frameTarget);
+    glViewport(3, 5, 11, 7);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glUseProgram(frameProgram);
+    glCullFace(GL_FRONT);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_SCISSOR_TEST);
+    const Snapshot before = Snapshot::take();
 
-        WarmUpTarget target;
-        ASSERT_TRUE(depthOnly ? target.beginDepth() : target.begin());
-        GLint bound = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
-        EXPECT_NE(bound, static_cast<GLint>(frameTarget)) << "the draw went to the frame's own target";
-        // What a warm-up draw does to the state.
-        glViewport(0, 0, WarmUpTarget::Side, WarmUpTarget::Side);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindVertexArray(0);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glUseProgram(program);
-        glCullFace(GL_BACK);
-        glDisable(GL_CULL_FACE);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        glDisable(GL_BLEND);
-        glEnable(GL_DEPTH_TEST);
-        target.end();
+    WarmUpState kept;
+    kept.begin();
+    // What a warm-up draw does to the state.
+    glBindFramebuffer(GL_FRAMEBUFFER, warmUpTarget);
+    glViewport(0, 0, 9, 13);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(program);
+    glCullFace(GL_BACK);
+    glDisable(GL_CULL_FACE);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    kept.end();
 
-        expectSame(Snapshot::take(), before);
-        target.release();
-    }
+    expectSame(Snapshot::take(), before);
 
     glUseProgram(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -140,10 +141,11 @@ TEST(WarmUpTargetTest, EndGivesBackEveryPieceOfStateADrawChanged) {
     glDeleteBuffers(1, &buffer);
     glDeleteVertexArrays(1, &vertexArray);
     glDeleteTextures(1, &texture);
-    glDeleteFramebuffers(1, &frameTarget);
-    glDeleteTextures(1, &frameColour);
+    glDeleteFramebuffers(2, targets);
+    glDeleteTextures(2, colours);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
     glCullFace(GL_BACK);
 }
 
