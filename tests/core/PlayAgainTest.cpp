@@ -89,7 +89,7 @@ protected:
     }
 
     /// The course's keys and a note laid at the vehicle, one record a frame, the world steps counted from the
-    /// run's start; the picture of its last frame is kept.
+    /// run's start; the pictures of its first frame and of its last are kept.
     std::vector<FrameRecord> playTheCourse() {
         std::vector<FrameRecord> course;
         const long long stepsBefore = state.worldSteps;
@@ -100,7 +100,12 @@ protected:
                 course.back().worldSteps -= stepsBefore;
             }
         };
-        run(120);  // both vehicles and every note land
+        // The first frame: after the menu, the first run's drawing finds what start-up's warm-up left behind.
+        pictureWanted = true;
+        run(1);
+        pictureWanted = false;
+        openingPicture = lastPicture;
+        run(119);  // both vehicles and every note land
         keys.press(GLFW_KEY_W);
         run(40);
         keys.press(GLFW_KEY_A);
@@ -144,29 +149,34 @@ protected:
             ASSERT_TRUE(first[frame] == again[frame]) << "the runs part in frame " << frame + 1 << " of the course";
     }
 
+    /// Fails, with both pictures written out for a look, when `again` differs from `first`.
+    static void expectSamePicture(const std::vector<unsigned char>& first, const std::vector<unsigned char>& again,
+                                  const std::string& which) {
+        ASSERT_FALSE(first.empty());
+        if (again == first) return;
+        // Both pictures, bottom row first, for a look at what differs.
+        const std::string kept = std::filesystem::temp_directory_path().string() + "/tonalwayfarer-play-again-" + which;
+        const std::string firstFile = kept + "-first.png", againFile = kept + "-again.png";
+        stbi_write_png(firstFile.c_str(), state.screenWidth, state.screenHeight, 3, first.data(), state.screenWidth * 3);
+        stbi_write_png(againFile.c_str(), state.screenWidth, state.screenHeight, 3, again.data(), state.screenWidth * 3);
+        ADD_FAILURE() << "the same course drew another " << which << " picture: " << firstFile << " and " << againFile;
+    }
+
+    std::vector<unsigned char> openingPicture;
     std::string folder;
 };
 
 TEST_F(PlayAgainTest, TheRunAfterPlayAgainIsTheFreshStartsFrameForFrame) {
     const std::vector<FrameRecord> first = playTheCourse();
-    const std::vector<unsigned char> firstPicture = lastPicture;
-    ASSERT_FALSE(firstPicture.empty());
+    const std::vector<unsigned char> firstOpening = openingPicture, firstPicture = lastPicture;
     EXPECT_EQ(first.back().collectedNotes, 1);
     EXPECT_GT(first.back().worldSteps, 200);
 
     winAndPlayAgain();
     const std::vector<FrameRecord> again = playTheCourse();
     expectSameCourse(first, again);
-    if (lastPicture != firstPicture) {
-        // Both pictures, bottom row first, for a look at what differs.
-        const std::string kept = std::filesystem::temp_directory_path().string() + "/tonalwayfarer-play-again-";
-        const std::string first = kept + "first.png", again = kept + "again.png";
-        stbi_write_png(first.c_str(), state.screenWidth, state.screenHeight, 3, firstPicture.data(),
-                       state.screenWidth * 3);
-        stbi_write_png(again.c_str(), state.screenWidth, state.screenHeight, 3, lastPicture.data(),
-                       state.screenWidth * 3);
-        ADD_FAILURE() << "the same course drew another picture: " << first << " and " << again;
-    }
+    expectSamePicture(firstOpening, openingPicture, "opening");
+    expectSamePicture(firstPicture, lastPicture, "last");
 
     // A third run, after a second win, is the same again.
     winAndPlayAgain();
