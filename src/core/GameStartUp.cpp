@@ -94,7 +94,7 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Loading the lighting", &Game::loadLightingShader},
     {"Preparing the textures", &Game::prepareMipmaps},
     {"Building the intro room", &Game::buildIntroRoom},
-    {"Playing in the intro room", &Game::openIntroMusic},
+    {"Loading the intro music", &Game::openIntroMusic},
     {"Bringing in the rock band", &Game::constructRockRoom},
     {"Unpacking the rock stage", &Game::loadRockRoom},
     {"Building the rock stage", &Game::buildRockRoom},
