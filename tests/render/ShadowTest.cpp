@@ -69,6 +69,26 @@ TEST(ShadowMap, CreatesACompleteDepthComparisonTarget) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Made once behind the menu and asked for again as play begins: the target is kept, and made afresh only after
+// a release.
+TEST(ShadowMap, KeepsItsTargetUntilReleased) {
+    testsupport::glContext();
+    ShadowMap shadowMap;
+    EXPECT_FALSE(shadowMap.ready());
+    ASSERT_TRUE(shadowMap.create());
+    const GLuint made = shadowMap.framebuffer;
+    ASSERT_TRUE(shadowMap.create());
+    EXPECT_EQ(shadowMap.framebuffer, made) << "a second create made another target";
+    shadowMap.release();
+    EXPECT_FALSE(shadowMap.ready());
+    ASSERT_TRUE(shadowMap.create());
+    EXPECT_TRUE(shadowMap.ready());
+    EXPECT_TRUE(glIsFramebuffer(shadowMap.framebuffer));
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
+    EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 // The target keeps last frame's casters to clear only where this frame's differ. The rooms' meshes are deleted
 // at the room switch and at a new run while the target lives on, and a new mesh may well be given the memory of
 // a deleted one: it is still another caster, whose place is cleared and drawn afresh. Here the new mesh is put in

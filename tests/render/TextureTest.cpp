@@ -188,6 +188,20 @@ TEST_F(TextureTest, SequenceLoadedInSharesMatchesTheWholeAndKeepsTheBinding) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
+// Start-up builds a throwaway mipmap chain between loads: the texture bound before is bound after.
+TEST_F(TextureTest, PreparingTheMipmapsKeepsTheBinding) {
+    GLuint bound = 0;
+    glGenTextures(1, &bound);
+    glBindTexture(GL_TEXTURE_2D, bound);
+    Texture::prepareMipmaps();
+    GLint after = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &after);
+    EXPECT_EQ(static_cast<GLuint>(after), bound);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &bound);
+}
+
 TEST_F(TextureTest, MissingFrameIsReportedAndTheOthersLoad) {
     const std::string base = testsupport::scratchDir() + "/screen";
     writeFrame(base + " (1).JPG", 30);

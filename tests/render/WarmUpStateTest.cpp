@@ -5,40 +5,13 @@
 
 #include <utility>
 
+#include "support/GLStateSnapshot.h"
 #include "support/TestSupport.h"
 
 namespace {
 
-/// The GL state a warm-up draw may change, as the frame left it.
-struct Snapshot {
-    GLint drawFramebuffer = 0, readFramebuffer = 0, viewport[4] = {}, program = 0, activeTexture = 0,
-          vertexArray = 0, arrayBuffer = 0, cullMode = 0, texture1 = 0, blendSource = 0, blendDestination = 0;
-    GLboolean blend = GL_FALSE, cull = GL_FALSE, depthTest = GL_FALSE, scissorTest = GL_FALSE;
-
-    static Snapshot take() {
-        Snapshot s;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &s.drawFramebuffer);
-        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &s.readFramebuffer);
-        glGetIntegerv(GL_VIEWPORT, s.viewport);
-        glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &s.activeTexture);
-        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &s.vertexArray);
-        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
-        glGetIntegerv(GL_CULL_FACE_MODE, &s.cullMode);
-        glGetIntegerv(GL_BLEND_SRC_RGB, &s.blendSource);
-        glGetIntegerv(GL_BLEND_DST_RGB, &s.blendDestination);
-        GLint active = 0;
-        glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
-        glActiveTexture(GL_TEXTURE1);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.texture1);
-        glActiveTexture(static_cast<GLenum>(active));
-        s.blend = glIsEnabled(GL_BLEND);
-        s.cull = glIsEnabled(GL_CULL_FACE);
-        s.depthTest = glIsEnabled(GL_DEPTH_TEST);
-        s.scissorTest = glIsEnabled(GL_SCISSOR_TEST);
-        return s;
-    }
-};
+using testsupport::expectSame;
+using testsupport::Snapshot;
 
 /// A trivial linked program: the frame's and the draw's programs must be real ones to be bound at all.
 GLuint linkedProgram() {
@@ -57,24 +30,6 @@ GLuint linkedProgram() {
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     EXPECT_EQ(linked, GL_TRUE);
     return program;
-}
-
-void expectSame(const Snapshot& a, const Snapshot& b) {
-    EXPECT_EQ(a.drawFramebuffer, b.drawFramebuffer);
-    EXPECT_EQ(a.readFramebuffer, b.readFramebuffer);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(a.viewport[i], b.viewport[i]) << "viewport " << i;
-    EXPECT_EQ(a.program, b.program);
-    EXPECT_EQ(a.activeTexture, b.activeTexture);
-    EXPECT_EQ(a.vertexArray, b.vertexArray);
-    EXPECT_EQ(a.arrayBuffer, b.arrayBuffer);
-    EXPECT_EQ(a.cullMode, b.cullMode);
-    EXPECT_EQ(a.texture1, b.texture1);
-    EXPECT_EQ(a.blendSource, b.blendSource);
-    EXPECT_EQ(a.blendDestination, b.blendDestination);
-    EXPECT_EQ(a.blend, b.blend);
-    EXPECT_EQ(a.cull, b.cull);
-    EXPECT_EQ(a.depthTest, b.depthTest);
-    EXPECT_EQ(a.scissorTest, b.scissorTest);
 }
 
 // Whatever a warm-up draw binds and switches, the menu and the frame find their own state afterwards: one piece
