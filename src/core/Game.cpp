@@ -726,6 +726,8 @@ void Game::releaseWorld() {
     broadphase = nullptr;
 }
 
+Game::Game() = default;
+
 Game::~Game() {
     shutDown();
     // What lives until the end of the run, released while the window's context is still current.
