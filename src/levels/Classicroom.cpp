@@ -145,10 +145,10 @@ std::vector<std::unique_ptr<SceneObject>> Classicroom::lookAlikes(Shader* lighti
         all.push_back(std::make_unique<SceneObject>(mesh, shader, texture, nullptr, 1.0f, 0));
         return *all.back();
     };
-    // The vehicles' own copies of their textures, and the droid's program.
+    // The vehicles' own copies of their textures, and the droid's program with its normal map.
     add(playerMesh, lighting, playerTexture);
     add(playerMesh, lighting, wheelTexture);
-    add(droidMesh, droidShader, whiteTexture);
+    add(droidMesh, droidShader, whiteTexture).normalMap = wheelTexture;
     for (Mesh* part : celloMesh) add(part, lighting, celloTexture);
     add(specialItemMesh, lighting, celloTexture);
     SceneObject& cinema = add(cinemaMesh, textureShader, cinemaSequence);
