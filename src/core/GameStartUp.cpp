@@ -351,8 +351,7 @@ int Game::warmUpDrawing() {
     } else if (piece == ShadowDraw) {
         // The depth program, drawn into it.
         if (shadowMap.ready()) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
-            glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
+            shadowMap.bind();
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT);
@@ -365,8 +364,7 @@ int Game::warmUpDrawing() {
     } else if (piece == ShadowClear) {
         // Its first clear of every texel, the wheel's depth with it.
         if (shadowMap.ready()) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
-            glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
+            shadowMap.bind();
             glClear(GL_DEPTH_BUFFER_BIT);
         }
     } else if (piece == Help || piece == Items || (piece >= Glyphs && piece < Objects)) {
