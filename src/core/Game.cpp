@@ -388,8 +388,7 @@ void Game::depthUpload(const glm::mat4& depthVP, const glm::mat4& model) {
 }
 
 void Game::shadowPass() {
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
-    glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
+    shadowMap.bind();
     // Only back faces write depth, which keeps lit front faces from shadowing themselves (acne).
     glEnable(GL_CULL_FACE);
     glCullFace(GL_FRONT);
@@ -725,6 +724,8 @@ void Game::releaseWorld() {
     collisionConfiguration = nullptr;
     broadphase = nullptr;
 }
+
+Game::Game() = default;
 
 Game::~Game() {
     shutDown();

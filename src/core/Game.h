@@ -6,6 +6,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <string>
+#include <memory>
 #include <vector>
 
 #include "base/Settings.h"
@@ -51,7 +52,7 @@ public:
     /// the page) stays responsive and a page can show the start-up's progress.
     enum class Phase { Loading, Menu, Play, BadNotePause, Paused, Over };
 
-    Game() = default;
+    Game();
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
     /// Releases whatever start-up made and shutDown has not released yet, the window last.
@@ -144,6 +145,9 @@ public:
     /// The warm-up's next piece: the shadow map, the wheels, the help screen, a sparkle, the cards, the glyphs,
     /// the sky, one object a program, then the other objects a few at a time.
     std::size_t warmUpNext = 0;
+    /// The classical hall's look-alikes while its warm-up lasts, and the next of them to draw.
+    std::vector<std::unique_ptr<SceneObject>> classicLookAlikes;
+    std::size_t classicWarmUpNext = 0;
     bool startConfirmed = false;
     /// Play pauses when the window loses the focus; the autopilot and the benchmark, which play on their own,
     /// turn it off.
@@ -211,6 +215,11 @@ private:
     int loadCardImages();
     int loadScreens();
     int warmUpDrawing();
+    int warmUpClassicRoom();
+    /// Binds the picture's target as the frame's passes find it, for a warm-up draw.
+    void bindSceneForWarmUp();
+    /// Draws `object` once, blended as the frame's passes blend it.
+    void warmUpDraw(SceneObject* object);
     int readRecords();
     int prepareMenu();
     int finishMenu();

@@ -106,6 +106,7 @@ const Game::StartUpStep Game::StartUpSteps[] = {
     {"Warming up the stage", &Game::warmUpDrawing},
     // Play may begin from here on; the classical hall's files go on loading between its frames.
     {"Unpacking the classical hall", &Game::loadClassicRoom},
+    {"Warming up the classical hall", &Game::warmUpClassicRoom},
 };
 
 const int Game::StartUpStepCount = static_cast<int>(sizeof StartUpSteps / sizeof StartUpSteps[0]);
@@ -304,6 +305,9 @@ int Game::loadScreens() {
 namespace {
 /// Objects drawn in one warm-up step once every program has had its own step.
 constexpr std::size_t ObjectsPerWarmUpStep = 8;
+/// The classical hall's look-alikes drawn in one step: its warm-up mostly runs beside a frame of play, and each
+/// look-alike may bring a program's or a texture's first draw.
+constexpr std::size_t LookAlikesPerWarmUpStep = 2;
 /// Steps the glyphs of every character a line of the frame may show are rasterised in.
 constexpr std::size_t GlyphSteps = 3;
 /// The printable characters of the `step`th of GlyphSteps shares.
@@ -347,8 +351,7 @@ int Game::warmUpDrawing() {
     } else if (piece == ShadowDraw) {
         // The depth program, drawn into it.
         if (shadowMap.ready()) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
-            glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
+            shadowMap.bind();
             glEnable(GL_DEPTH_TEST);
             glEnable(GL_CULL_FACE);
             glCullFace(GL_FRONT);
@@ -361,8 +364,7 @@ int Game::warmUpDrawing() {
     } else if (piece == ShadowClear) {
         // Its first clear of every texel, the wheel's depth with it.
         if (shadowMap.ready()) {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowMap.framebuffer);
-            glViewport(0, 0, ShadowMap::Size, ShadowMap::Size);
+            shadowMap.bind();
             glClear(GL_DEPTH_BUFFER_BIT);
         }
     } else if (piece == Help || piece == Items || (piece >= Glyphs && piece < Objects)) {
@@ -383,20 +385,7 @@ int Game::warmUpDrawing() {
             text.drawCentred(printableCharacters(piece - Glyphs), 0.0f, 1.0f);
         }
     } else {
-        // The picture's passes, into the target the first frame draws them into, the shadow map on its unit.
-        sceneTarget.bind(state.screenWidth, state.screenHeight, renderScale.scale);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        const auto draw = [this](SceneObject* object) {
-            if (object->alpha == 1.0f)
-                setBlending(object->texture);
-            else
-                glEnable(GL_BLEND);
-            object->draw(camera);
-        };
+        bindSceneForWarmUp();
         if (piece == Wheels) {
             glDisable(GL_BLEND);
             currentRoom->player->drawWheels(camera);
@@ -411,15 +400,53 @@ int Game::warmUpDrawing() {
                 sky->draw(camera);
             }
         } else if (piece - Objects < firsts.size()) {
-            draw(firsts[piece - Objects]);
+            warmUpDraw(firsts[piece - Objects]);
         } else {
             const std::size_t from = (piece - Objects - firsts.size()) * ObjectsPerWarmUpStep;
-            for (std::size_t i = from; i < std::min(others.size(), from + ObjectsPerWarmUpStep); ++i) draw(others[i]);
+            for (std::size_t i = from; i < std::min(others.size(), from + ObjectsPerWarmUpStep); ++i)
+                warmUpDraw(others[i]);
         }
     }
     state.animationClock = animationClock;
     warmUpState.end();
     return warmUpNext < pieces ? StepAgain : -1;
+}
+
+void Game::bindSceneForWarmUp() {
+    // The picture's passes, into the target the first frame draws them into, the shadow map on its unit.
+    sceneTarget.bind(state.screenWidth, state.screenHeight, renderScale.scale);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap.depthTexture);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
+void Game::warmUpDraw(SceneObject* object) {
+    // Blended as the opaque and the translucent passes draw it.
+    if (object->alpha == 1.0f)
+        setBlending(object->texture);
+    else
+        glEnable(GL_BLEND);
+    object->draw(camera);
+}
+
+int Game::warmUpClassicRoom() {
+    // The classical hall's programs, textures and blendings, drawn once each as the rock room's were, a few a
+    // step (between frames of the rock room after an early start), so that the frames after the switch find
+    // them prepared. Look-alikes without bodies: the hall's own objects are built only at the switch.
+    if (classicWarmUpNext == 0) classicLookAlikes = classicRoom->lookAlikes(lightingShader);
+    const std::size_t to = std::min(classicWarmUpNext + LookAlikesPerWarmUpStep, classicLookAlikes.size());
+    const double animationClock = state.animationClock;
+    warmUpState.begin();
+    bindSceneForWarmUp();
+    for (std::size_t i = classicWarmUpNext; i < to; ++i) warmUpDraw(classicLookAlikes[i].get());
+    state.animationClock = animationClock;
+    warmUpState.end();
+    classicWarmUpNext = to;
+    if (to < classicLookAlikes.size()) return StepAgain;
+    classicLookAlikes.clear();
+    return -1;
 }
 
 int Game::readRecords() {

@@ -139,6 +139,31 @@ void Classicroom::buildLevel(Shader* lighting) {
     listObjects();
 }
 
+std::vector<std::unique_ptr<SceneObject>> Classicroom::lookAlikes(Shader* lighting) const {
+    std::vector<std::unique_ptr<SceneObject>> all;
+    const auto add = [&all](Mesh* mesh, Shader* shader, Texture* texture) -> SceneObject& {
+        all.push_back(std::make_unique<SceneObject>(mesh, shader, texture, nullptr, 1.0f, 0));
+        return *all.back();
+    };
+    // The vehicles' own copies of their textures, and the droid's program with its normal map.
+    add(playerMesh, lighting, playerTexture);
+    add(playerMesh, lighting, wheelTexture);
+    add(droidMesh, droidShader, whiteTexture).normalMap = wheelTexture;
+    for (Mesh* part : celloMesh) add(part, lighting, celloTexture);
+    add(specialItemMesh, lighting, celloTexture);
+    SceneObject& cinema = add(cinemaMesh, textureShader, cinemaSequence);
+    cinema.animated = true;
+    cinema.frameCount = cinemaFrameCount;
+    add(skyMesh, textureShader, skyTexture);
+    Texture* const tileNormals[] = {trompeteNormal, guitarNormal, tonalwayfarerNormal};
+    for (int surface = 0; surface < 3; ++surface)
+        add(surfaceMesh[surface], tileShader, woodTexture).normalMap = tileNormals[surface];
+    add(surfaceMesh[0], transparentShader, woodTexture).alpha = TranslucentAlpha;
+    for (Mesh* note : goodNoteMesh) add(note, lighting, noteTexture);
+    for (Mesh* note : badNoteMesh) add(note, lighting, noteTexture);
+    return all;
+}
+
 void Classicroom::makeTilesTranslucent() {
     for (int i = 0; i < TileCount; ++i) {
         if (Tiles[i].translucent) tiles[i]->alpha = TranslucentAlpha;

@@ -3,6 +3,7 @@
 // eleven bad notes and the goal item. Constructed at start, its files loaded ahead (behind the menu, or between
 // frames of the rock room), its objects built only at the switch from the rock room.
 // Owns every mesh, shader, texture and object it creates, the notes, players and sky sphere included.
+#include <memory>
 #include <vector>
 
 #include "levels/Room.h"
@@ -30,6 +31,9 @@ public:
     /// nothing is loaded. Leaves the old world first (leaveWorld), which must then still exist. Nothing when the
     /// room was never built.
     void startOver(btDiscreteDynamicsWorld* world, Shader* lighting);
+    /// Once its files are in: an object without a body for each mesh, program, texture and blending the hall
+    /// draws, at the origin, for start-up to draw once before the switch needs them (the caller owns them).
+    std::vector<std::unique_ptr<SceneObject>> lookAlikes(Shader* lighting) const;
 
     int cinemaFrameCount = 50;
     /// cello, cellogriff, cellofront, cellomiddle, celloback, cellospace

@@ -89,6 +89,11 @@ void ShadowMap::release() {
     complete = false;
 }
 
+void ShadowMap::bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, Size, Size);
+}
+
 bool ShadowMap::create() {
     if (complete) return true;
     release();

@@ -27,6 +27,8 @@ public:
     bool create();
     /// create() made it complete, and it has not been released since.
     bool ready() const { return complete; }
+    /// Binds the target for drawing, with a viewport of all of it.
+    void bind() const;
 
     /// Adds `mesh`, drawn with `lightMVP`, to this frame's casters, in drawing order.
     void addCaster(const Mesh& mesh, const glm::mat4& lightMVP);

@@ -8,6 +8,7 @@
 #include "render/Mesh.h"
 #include "render/Texture.h"
 #include "scene/AnimatedTexObject.h"
+#include "scene/SkySphere.h"
 
 namespace {
 
@@ -59,3 +60,31 @@ TEST_F(LevelTest, FilesLoadedAheadAddNoBodyAndBuildLevelLoadsNothingMore) {
 }
 
 }  // namespace
+
+// The classical hall's warm-up draws look-alikes before the switch builds the hall: between them they must
+// bring every program, texture and blending the built hall draws, and none may touch the world.
+TEST_F(LevelTest, ClassicroomLookAlikesBringEveryProgramTextureAndBlendingTheBuiltHallDraws) {
+    Classicroom room(world);
+    while (room.loadNext()) {
+    }
+    const std::vector<std::unique_ptr<SceneObject>> alikes = room.lookAlikes(lighting);
+    EXPECT_EQ(world->getNumCollisionObjects(), 0);
+    for (const auto& alike : alikes) EXPECT_EQ(alike->body, nullptr);
+
+    room.buildLevel(lighting);
+    ASSERT_NE(room.skySphere, nullptr);
+    bool skyBrought = false;
+    for (const auto& alike : alikes)
+        skyBrought = skyBrought || (alike->shader == room.skySphere->shader && alike->texture == room.skySphere->texture);
+    EXPECT_TRUE(skyBrought) << "no look-alike draws the sky's program and texture";
+    for (const SceneObject* object : room.objects) {
+        bool brought = false, normalMapBrought = object->normalMap == nullptr;
+        for (const auto& alike : alikes) {
+            brought = brought || (alike->shader == object->shader && alike->texture == object->texture &&
+                                  (alike->alpha < 1.0f) == (object->alpha < 1.0f));
+            normalMapBrought = normalMapBrought || alike->normalMap == object->normalMap;
+        }
+        EXPECT_TRUE(brought) << "no look-alike draws the program, texture and blending of " << object->mesh;
+        EXPECT_TRUE(normalMapBrought) << "no look-alike brings the normal map " << object->normalMap->path;
+    }
+}

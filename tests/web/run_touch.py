@@ -167,6 +167,11 @@ def run(page_dir, shot):
             return page.script("return !!tonalwayfarerPage.touch.held[arguments[0]];", action)
 
         check(page.script("return !document.getElementById('touch').hidden;"), "a phone shows the controls")
+        # The menu's loading line is drawn centred at the top: the full-screen button keeps out of its middle third.
+        button = page.script("var b = document.getElementById('fullscreen').getBoundingClientRect();"
+                             "return [b.left, b.right, b.top, b.width];")
+        check(button[3] > 0 and (button[1] < WIDTH / 3 or button[0] > 2 * WIDTH / 3 or button[2] > HEIGHT / 5),
+              "the menu's full-screen button leaves the loading line's place: %s" % button)
         sound = "return window.Module && Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : '';"
         silent = page.script(sound)
         tap(PICTURE)
