@@ -1,6 +1,6 @@
-// Start-up's warm-up, which draws each piece of the rock room's frame once behind the menu: every object and
-// every glyph a line may show is drawn, each step leaves the GL state as it found it, and nothing of it reaches
-// the menu's picture.
+// Start-up's warm-ups, which draw each piece of the rock room's frame, and the classical hall's programs and
+// textures, once behind the menu: every object and every glyph a line may show is drawn, each step leaves the GL
+// state as it found it, and nothing of it reaches the menu's picture.
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
@@ -44,12 +44,17 @@ protected:
         if (game.world) game.shutDown();
     }
 
-    bool warmingUp() const { return game.nextStartUpStep().rfind("Warming up", 0) == 0; }
-    /// Start-up's steps, without the menu's passes, up to the warm-up's first.
-    void stepToWarmUp() {
-        for (int i = 0; i < IterationLimit && !warmingUp(); ++i) ASSERT_LT(game.runStartUpStep(), 0);
-        ASSERT_TRUE(warmingUp());
+    static constexpr const char* Stage = "Warming up the stage";
+    static constexpr const char* Hall = "Warming up the classical hall";
+    bool next(const char* step) const { return game.nextStartUpStep() == step; }
+    bool warmingUp() const { return next(Stage); }
+    /// Start-up's steps, without the menu's passes, up to `step`'s first.
+    void stepTo(const char* step) {
+        for (int i = 0; i < IterationLimit && !next(step) && !game.loadingDone(); ++i)
+            ASSERT_LT(game.runStartUpStep(), 0);
+        ASSERT_TRUE(next(step));
     }
+    void stepToWarmUp() { stepTo(Stage); }
 
     std::string name = "tonalwayfarer", width = "400", height = "300", windowed = "0", refresh = "60";
     HeldKeys keys;
@@ -57,17 +62,20 @@ protected:
 };
 
 TEST_F(WarmUpDrawingTest, EachStepGivesBackTheStateItFound) {
-    stepToWarmUp();
-    int steps = 0;
-    while (warmingUp() && steps < IterationLimit) {
-        SCOPED_TRACE("warm-up step " + std::to_string(steps + 1));
-        const testsupport::Snapshot before = testsupport::Snapshot::take();
-        ASSERT_LT(game.runStartUpStep(), 0);
-        testsupport::expectSame(testsupport::Snapshot::take(), before);
-        ++steps;
-        if (HasFailure()) break;
+    for (const char* warmUp : {Stage, Hall}) {
+        SCOPED_TRACE(warmUp);
+        stepTo(warmUp);
+        int steps = 0;
+        while (next(warmUp) && steps < IterationLimit) {
+            SCOPED_TRACE("step " + std::to_string(steps + 1));
+            const testsupport::Snapshot before = testsupport::Snapshot::take();
+            ASSERT_LT(game.runStartUpStep(), 0);
+            testsupport::expectSame(testsupport::Snapshot::take(), before);
+            ++steps;
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(steps, 1);
     }
-    EXPECT_GT(steps, 1);
 }
 
 // A glyph or an object's first draw in play would take a frame's time on a software renderer.
@@ -99,8 +107,9 @@ TEST_F(WarmUpDrawingTest, DrawsEveryActiveObjectAndEveryPrintableCharacterOnce) 
             EXPECT_EQ(boundArrays.count(entry->vertexArray), 1u) << "active object " << i << " was never drawn";
 }
 
-// The menu clears the window before it draws, and the warm-up runs before it in the iteration: while it warms up
-// the menu's line stays the same, and so must its whole picture.
+// The menu clears the window before it draws, and a warm-up step runs before it in the iteration. While the
+// stage warms up the menu's loading line stays the same, and while the hall does there is none: through each, the
+// whole picture must stay the same.
 TEST_F(WarmUpDrawingTest, NothingOfItShowsOverTheMenu) {
     for (int i = 0; i < IterationLimit && game.phase == Game::Phase::Loading; ++i) ASSERT_TRUE(game.iterate());
     ASSERT_EQ(game.phase, Game::Phase::Menu);
@@ -108,16 +117,22 @@ TEST_F(WarmUpDrawingTest, NothingOfItShowsOverTheMenu) {
         menuPicture.assign(static_cast<std::size_t>(state.screenWidth) * state.screenHeight * 3, 0);
         glReadPixels(0, 0, state.screenWidth, state.screenHeight, GL_RGB, GL_UNSIGNED_BYTE, menuPicture.data());
     };
-    std::vector<std::vector<unsigned char>> warmingUpPictures;
-    for (int i = 0; i < IterationLimit && !game.readyToPlay(); ++i) {
+    // The pictures of the iterations after which each warm-up still has a step to run: the first of each has
+    // drawn nothing of it yet.
+    std::map<std::string, std::vector<std::vector<unsigned char>>> pictures;
+    for (int i = 0; i < IterationLimit && !game.loadingDone(); ++i) {
         menuPicture.clear();
         ASSERT_TRUE(game.iterate());
-        // The iterations whose line names the warm-up's share: the first has drawn nothing of it yet.
-        if (warmingUp()) warmingUpPictures.push_back(menuPicture);
+        for (const char* warmUp : {Stage, Hall})
+            if (next(warmUp)) pictures[warmUp].push_back(menuPicture);
     }
-    ASSERT_GT(warmingUpPictures.size(), 10u);
-    for (std::size_t i = 1; i < warmingUpPictures.size(); ++i)
-        EXPECT_TRUE(warmingUpPictures[i] == warmingUpPictures[0]) << "the menu of warm-up step " << i;
+    ASSERT_TRUE(game.loadingDone());
+    for (const char* warmUp : {Stage, Hall}) {
+        const std::vector<std::vector<unsigned char>>& taken = pictures[warmUp];
+        ASSERT_GT(taken.size(), 2u) << warmUp;
+        for (std::size_t i = 1; i < taken.size(); ++i)
+            EXPECT_TRUE(taken[i] == taken[0]) << warmUp << ": the menu after its step " << i;
+    }
 }
 
 }  // namespace
