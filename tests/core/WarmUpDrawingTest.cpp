@@ -47,14 +47,12 @@ protected:
     static constexpr const char* Stage = "Warming up the stage";
     static constexpr const char* Hall = "Warming up the classical hall";
     bool next(const char* step) const { return game.nextStartUpStep() == step; }
-    bool warmingUp() const { return next(Stage); }
     /// Start-up's steps, without the menu's passes, up to `step`'s first.
     void stepTo(const char* step) {
         for (int i = 0; i < IterationLimit && !next(step) && !game.loadingDone(); ++i)
             ASSERT_LT(game.runStartUpStep(), 0);
         ASSERT_TRUE(next(step));
     }
-    void stepToWarmUp() { stepTo(Stage); }
 
     std::string name = "tonalwayfarer", width = "400", height = "300", windowed = "0", refresh = "60";
     HeldKeys keys;
@@ -80,7 +78,7 @@ TEST_F(WarmUpDrawingTest, EachStepGivesBackTheStateItFound) {
 
 // A glyph or an object's first draw in play would take a frame's time on a software renderer.
 TEST_F(WarmUpDrawingTest, DrawsEveryActiveObjectAndEveryPrintableCharacterOnce) {
-    stepToWarmUp();
+    stepTo(Stage);
     std::vector<OnScreenText::DrawnLine> lines;
     game.text.drawnLines = &lines;
     boundArrays.clear();
@@ -90,10 +88,10 @@ TEST_F(WarmUpDrawingTest, DrawsEveryActiveObjectAndEveryPrintableCharacterOnce) 
         driverBindVertexArray(array);
     };
     bool stepped = true;
-    for (int i = 0; stepped && i < IterationLimit && warmingUp(); ++i) stepped = game.runStartUpStep() < 0;
+    for (int i = 0; stepped && i < IterationLimit && next(Stage); ++i) stepped = game.runStartUpStep() < 0;
     glBindVertexArray = driverBindVertexArray;
     ASSERT_TRUE(stepped);
-    ASSERT_FALSE(warmingUp());
+    ASSERT_FALSE(next(Stage));
 
     std::map<char, int> drawn;
     for (const OnScreenText::DrawnLine& line : lines)
