@@ -52,6 +52,8 @@ constexpr float PausedLineY = 0.87f;
 constexpr float PausedLineScale = 1.6f;
 /// The start menu's loading line: at the top of the card, clear of the options' line at its foot.
 constexpr float LoadingLineY = 0.9f;
+/// The most of the window's width (2 in normalised device coordinates) the loading line may take.
+constexpr float LoadingLineWidth = 1.9f;
 /// No line of text is drawn smaller than this many of the page's layout pixels (a phone's CSS pixels).
 constexpr float MinLineLayoutPixels = 12.0f;
 
@@ -257,7 +259,9 @@ void Game::drawLoadingLine() {
     glDisable(GL_DEPTH_TEST);
     text.bind();
     text.colour(1.0f, 1.0f, 1.0f);
-    text.drawCentred(line, LoadingLineY, 1.0f);
+    // Smaller in a window too narrow for it, rather than cut off at both edges.
+    const float width = static_cast<float>(text.lineWidth(line) * state.overlayScale / state.screenWidth);
+    text.drawCentred(line, LoadingLineY, width > LoadingLineWidth ? LoadingLineWidth / width : 1.0f);
     if (!blend) glDisable(GL_BLEND);
     if (depthTest) glEnable(GL_DEPTH_TEST);
 }
