@@ -86,9 +86,10 @@ TEST_F(StartUpLoadingTest, MenuShowsBeforeTheRoomsAndSaysHowFarLoadingHasCome) {
     EXPECT_TRUE(wrote("Loading: ")) << "the menu does not say it is still loading";
     EXPECT_FALSE(wrote("Starting as soon as"));
     // Centred, its left end within this small window: the line is made smaller rather than cut off.
-    for (const OnScreenText::DrawnLine& line : lines) {
-        if (line.text.rfind("Loading: ", 0) == 0) EXPECT_GE(line.x, -1.0f) << line.text;
-    }
+    for (const OnScreenText::DrawnLine& line : lines)
+        if (line.text.rfind("Loading: ", 0) == 0) {
+            EXPECT_GE(line.x, -1.0f) << line.text;
+        }
     // Without Enter the menu waits, through the end of loading and past it, and no longer says it is loading.
     for (int i = 0; i < IterationLimit && !game.loadingDone(); ++i) ASSERT_TRUE(iterate());
     ASSERT_TRUE(game.loadingDone());
