@@ -5,8 +5,8 @@
 // information overlay, the particle system and the on-screen text.
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
-#include <string>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/Settings.h"
@@ -142,8 +142,8 @@ public:
     SceneTarget sceneTarget;
     /// The GL state start-up's warm-up draws change, given back after each.
     WarmUpState warmUpState;
-    /// The warm-up's next piece: the shadow map, the wheels, the help screen, a sparkle, the cards, the glyphs,
-    /// the sky, one object a program, then the other objects a few at a time.
+    /// The warm-up's next piece: the shadow map, the wheels, the help screen, a sparkle, the cards, the sky, the
+    /// glyphs, one object a program, then the other objects a few at a time.
     std::size_t warmUpNext = 0;
     /// The classical hall's look-alikes while its warm-up lasts, and the next of them to draw.
     std::vector<std::unique_ptr<SceneObject>> classicLookAlikes;
