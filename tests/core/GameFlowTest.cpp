@@ -282,9 +282,8 @@ TEST(GameStartTest, AShadowTargetThatCannotBeMadeEndsTheGameAsAFailure) {
     Game game;
     state.reset();
     keys.press(GLFW_KEY_ENTER);
-    std::string name = "tonalwayfarer", w = "200", h = "150", windowed = "0", refresh = "60";
-    char* argv[] = {name.data(), w.data(), h.data(), windowed.data(), refresh.data()};
-    ASSERT_EQ(game.beginStartUp(5, argv), -1);
+    const auto begin = [&game](int argc, char** argv) { return game.beginStartUp(argc, argv); };
+    ASSERT_EQ(withWindowCommandLine(200, 150, begin), -1);
     ASSERT_LT(game.runStartUpStep(), 0);  // the window, and the GL entry points with it
     // The driver's answer, replaced through GLEW's entry point for the rest of this start: start-up makes the
     // target behind the menu, and play tries once more as it begins.

@@ -10,15 +10,23 @@
 #include "core/Game.h"
 #include "platform/Clock.h"
 
+/// What `run(argc, argv)` returns, given the command line main gets for a `width` x `height` window (not full
+/// screen) at 60 Hz.
+template <typename Run>
+int withWindowCommandLine(int width, int height, Run run) {
+    std::string name = "tonalwayfarer", w = std::to_string(width), h = std::to_string(height), windowed = "0",
+                refresh = "60";
+    char* argv[] = {name.data(), w.data(), h.data(), windowed.data(), refresh.data()};
+    return run(5, argv);
+}
+
 /// Start-up up to the menu in a `width` x `height` window, with Enter held for the menu's first pass. True when
 /// the game reached its menu.
 inline bool startToMenu(Game& game, HeldKeys& keys, int width, int height) {
     state.reset();
     keys.press(GLFW_KEY_ENTER);
-    std::string name = "tonalwayfarer", w = std::to_string(width), h = std::to_string(height), windowed = "0",
-                refresh = "60";
-    char* argv[] = {name.data(), w.data(), h.data(), windowed.data(), refresh.data()};
-    return game.startUp(5, argv) == -1;
+    return withWindowCommandLine(width, height, [&game](int argc, char** argv) { return game.startUp(argc, argv); }) ==
+           -1;
 }
 
 /// The goal of the room being played, touched through the seam its contact uses: the next frame switches to the

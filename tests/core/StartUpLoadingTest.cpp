@@ -9,6 +9,7 @@
 
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
+#include "core/GameStart.h"
 #include "core/Game.h"
 #include "levels/Classicroom.h"
 #include "levels/Rockroom.h"
@@ -36,8 +37,7 @@ protected:
 
     /// The command line of a small window, as GameStart.h gives it.
     int begin() {
-        char* argv[] = {name.data(), width.data(), height.data(), windowed.data(), refresh.data()};
-        return game.beginStartUp(5, argv);
+        return withWindowCommandLine(400, 300, [this](int argc, char** argv) { return game.beginStartUp(argc, argv); });
     }
     /// Iterations until the menu shows (the phase leaves Loading); false when it never does.
     bool iterateToMenu() {
@@ -71,7 +71,6 @@ protected:
         return all;
     }
 
-    std::string name = "tonalwayfarer", width = "400", height = "300", windowed = "0", refresh = "60";
     HeldKeys keys;
     Game game;
     std::vector<OnScreenText::DrawnLine> lines;
@@ -129,8 +128,8 @@ TEST_F(StartUpLoadingTest, StepByStepBuildsTheSameWorldAsAllAtOnce) {
     std::vector<Body> atOnce;
     {
         Game first;
-        char* argv[] = {name.data(), width.data(), height.data(), windowed.data(), refresh.data()};
-        ASSERT_EQ(first.startUp(5, argv), -1);
+        const auto start = [&first](int argc, char** argv) { return first.startUp(argc, argv); };
+        ASSERT_EQ(withWindowCommandLine(400, 300, start), -1);
         atOnce = bodies(first);
         first.shutDown();
     }

@@ -12,6 +12,7 @@
 
 #include "base/GameState.h"
 #include "base/HeldKeys.h"
+#include "core/GameStart.h"
 #include "core/Game.h"
 #include "platform/Clock.h"
 #include "render/Mesh.h"
@@ -35,8 +36,8 @@ protected:
         if (!testsupport::haveGameData()) GTEST_SKIP() << "no generated game data in the working directory";
         state.reset();
         Clock::set(0.0);
-        char* argv[] = {name.data(), width.data(), height.data(), windowed.data(), refresh.data()};
-        ASSERT_EQ(game.beginStartUp(5, argv), -1);
+        const auto begin = [this](int argc, char** argv) { return game.beginStartUp(argc, argv); };
+        ASSERT_EQ(withWindowCommandLine(400, 300, begin), -1);
     }
     void TearDown() override {
         StartMenu::drawn = nullptr;
@@ -54,7 +55,6 @@ protected:
         ASSERT_TRUE(next(step));
     }
 
-    std::string name = "tonalwayfarer", width = "400", height = "300", windowed = "0", refresh = "60";
     HeldKeys keys;
     Game game;
 };
