@@ -157,8 +157,9 @@ protected:
         // Both pictures, bottom row first, for a look at what differs.
         const std::string kept = std::filesystem::temp_directory_path().string() + "/tonalwayfarer-play-again-" + which;
         const std::string firstFile = kept + "-first.png", againFile = kept + "-again.png";
-        stbi_write_png(firstFile.c_str(), state.screenWidth, state.screenHeight, 3, first.data(), state.screenWidth * 3);
-        stbi_write_png(againFile.c_str(), state.screenWidth, state.screenHeight, 3, again.data(), state.screenWidth * 3);
+        const int w = state.screenWidth, h = state.screenHeight;
+        stbi_write_png(firstFile.c_str(), w, h, 3, first.data(), w * 3);
+        stbi_write_png(againFile.c_str(), w, h, 3, again.data(), w * 3);
         ADD_FAILURE() << "the same course drew another " << which << " picture: " << firstFile << " and " << againFile;
     }
 
