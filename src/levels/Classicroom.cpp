@@ -198,11 +198,7 @@ void Classicroom::leaveWorld() {
     for (ComplexCollisionObject* part : celloPart) part->leaveWorld();
     for (ComplexCollisionObject* tile : tiles) tile->leaveWorld();
     cinemaScreen->leaveWorld();
-    releaseNotes();
-    goalItem->leaveWorld();
-    playersLeaveWorld();
-    objects.clear();
-    dynamicsWorld = nullptr;
+    leaveWorldAfterStage();
 }
 
 void Classicroom::startOver(btDiscreteDynamicsWorld* world, Shader* lighting) {

@@ -93,11 +93,7 @@ void Rockroom::leaveWorld() {
     if (!player) return;
     guitar->leaveWorld();
     cinemaScreen->leaveWorld();
-    releaseNotes();
-    plectrum->leaveWorld();
-    playersLeaveWorld();
-    objects.clear();
-    dynamicsWorld = nullptr;
+    leaveWorldAfterStage();
 }
 
 void Rockroom::startOver(btDiscreteDynamicsWorld* world, Shader* lighting) {

@@ -68,6 +68,14 @@ void Room::createPlayers(Shader* lighting) {
     droid->setNormalMap(wheelTexture);
 }
 
+void Room::leaveWorldAfterStage() {
+    releaseNotes();
+    specialItem->leaveWorld();
+    playersLeaveWorld();
+    objects.clear();
+    dynamicsWorld = nullptr;
+}
+
 void Room::playersLeaveWorld() {
     player->leaveWorld();
     droid->leaveWorld();

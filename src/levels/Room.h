@@ -95,6 +95,9 @@ protected:
     void createPlayers(Shader* lighting);
     /// Both vehicles out of their world, the character first (as releaseRoomContent takes them out).
     void playersLeaveWorld();
+    /// The end of every room's leaveWorld, after its stage and its screen: the notes deleted, the goal item and
+    /// both vehicles out of the world, the object list emptied and the world forgotten.
+    void leaveWorldAfterStage();
     /// Both vehicles as createPlayers made them, in `world`, the character first.
     void startPlayersOver(btDiscreteDynamicsWorld* world);
     /// For the derived destructors: both players, the droid's shader and texture, the player resources,
