@@ -43,25 +43,25 @@ CHROMIUM_FLAGS = [
     "--disable-sync", "--no-first-run", "--disable-quic", "--autoplay-policy=no-user-gesture-required",
 ]
 
-# What the browser's storage holds for a file of the player's folder (the script's first argument names it), as
-# Emscripten's IndexedDB file system keeps it (a database named after the mounted folder, one entry per path);
-# null when it holds none.
-# The settings file in the page's file system, read and written as the game reads and writes it; a write then
-# tells the page that its storage changed.
-READ_SETTINGS = """
+# A file of the player's folder in the page's file system (the script's first argument names it), read and
+# written as the game reads and writes it: null when there is none; a write (its text the second argument) then
+# tells the page that its storage changed, notes in `window.storageCopied` when the page has copied it, and returns
+# the folder.
+READ_PLAYER_FILE = """
 try {
-  return FS.readFile(Module.playerStorageFolder + '/tonalwayfarer/settings.json', {encoding: 'utf8'});
+  return FS.readFile(Module.playerStorageFolder + '/tonalwayfarer/' + arguments[0], {encoding: 'utf8'});
 } catch (error) {
   return null;
 }
 """
-WRITE_SETTINGS = """
+WRITE_PLAYER_FILE = """
 var folder = Module.playerStorageFolder + '/tonalwayfarer';
 window.storageCopied = false;
 Module.playerStorageCopied = function () { window.storageCopied = true; };
 FS.mkdirTree(folder);
-FS.writeFile(folder + '/settings.json', arguments[0]);
+FS.writeFile(folder + '/' + arguments[0], arguments[1]);
 Module.playerStorageChanged();
+return folder;
 """
 
 
@@ -73,6 +73,9 @@ def parsed_json(text):
         return None
 
 
+# What the browser's storage holds for a file of the player's folder (the script's first argument names it), as
+# Emscripten's IndexedDB file system keeps it (a database named after the mounted folder, one entry per path);
+# null when it holds none.
 STORED_PLAYER_FILE = """
 var done = arguments[arguments.length - 1];
 var path = Module.playerStorageFolder + '/tonalwayfarer/' + arguments[0];

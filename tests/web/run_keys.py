@@ -17,7 +17,7 @@ import sys
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import MENU_LIMIT_S, WRITE_SETTINGS, Browser, main_of
+from browser import MENU_LIMIT_S, WRITE_PLAYER_FILE, Browser, main_of
 
 COPY_LIMIT_S = 120
 REBOUND = json.dumps({"version": 1, "bindings": {"jump": {"keys": [74]}, "help": {"keys": [72]}}}, indent=2) + "\n"
@@ -52,7 +52,7 @@ def run(page_dir, shot):
             return False, page.lines
         good = check(page, "the default keys", ["Space", "F1", "KeyW", "Digit2", "F7", "Enter"], True)
         good = check(page, "keys the game does not read", ["KeyJ", "KeyH", "F10"], False) and good
-        page.script(WRITE_SETTINGS, REBOUND)
+        page.script(WRITE_PLAYER_FILE, "settings.json", REBOUND)
         if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
             return False, page.lines
 

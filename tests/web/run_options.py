@@ -17,7 +17,7 @@ import sys
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
-from browser import MENU_LIMIT_S, READ_SETTINGS, STORED_PLAYER_FILE, Browser, main_of, parsed_json
+from browser import MENU_LIMIT_S, READ_PLAYER_FILE, STORED_PLAYER_FILE, Browser, main_of, parsed_json
 
 COPY_LIMIT_S = 120
 PLAY_LIMIT_S = 60
@@ -90,7 +90,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        wrong = all_kept(parsed_json(page.script(READ_SETTINGS)))
+        wrong = all_kept(parsed_json(page.script(READ_PLAYER_FILE, "settings.json")))
         page.lines.append("check: after the reload settings.json, first wrong value: %r" % (wrong,))
         if wrong is not None:
             return False, page.lines

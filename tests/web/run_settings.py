@@ -15,7 +15,7 @@ import sys
 
 from selenium.webdriver.common.keys import Keys
 
-from browser import MENU_LIMIT_S, READ_SETTINGS, STORED_PLAYER_FILE, WRITE_SETTINGS, Browser, main_of, parsed_json
+from browser import MENU_LIMIT_S, READ_PLAYER_FILE, STORED_PLAYER_FILE, WRITE_PLAYER_FILE, Browser, main_of, parsed_json
 
 COPY_LIMIT_S = 120
 NO_HELP = json.dumps({"version": 1, "show-help-at-start": False}, indent=2) + "\n"
@@ -26,7 +26,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        page.script(WRITE_SETTINGS, NO_HELP)
+        page.script(WRITE_PLAYER_FILE, "settings.json", NO_HELP)
         if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
             return False, page.lines
 
@@ -55,7 +55,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        again = parsed_json(page.script(READ_SETTINGS)) or {}
+        again = parsed_json(page.script(READ_PLAYER_FILE, "settings.json")) or {}
         page.lines.append("check: after the reload settings.json holds show-frame-rate %r, show-help-at-start %r"
                           % (again.get("show-frame-rate"), again.get("show-help-at-start")))
         return again.get("show-frame-rate") is True and again.get("show-help-at-start") is False \

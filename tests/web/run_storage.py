@@ -17,7 +17,7 @@ SHOT.png is the start menu after the first reload. --expect-fail turns the verdi
 import json
 import sys
 
-from browser import MENU_LIMIT_S, STORED_PLAYER_FILE, Browser, main_of
+from browser import MENU_LIMIT_S, READ_PLAYER_FILE, STORED_PLAYER_FILE, WRITE_PLAYER_FILE, Browser, main_of
 
 COPY_LIMIT_S = 120
 RECORDS = json.dumps({"version": 1, "game": {"seconds": 171.25, "vehicle": "droid", "date": "2026-12-14"}},
@@ -26,25 +26,6 @@ DAMAGED = '{"version": 1, "game": {"seconds": '
 GOOD_ENTRY = {"seconds": 171.25, "vehicle": "droid", "date": "2026-12-14"}
 ONE_ENTRY_DAMAGED = json.dumps({"version": 1, "game": GOOD_ENTRY,
                                 "rock": {"seconds": -3, "vehicle": "droid", "date": "2026-12-14"}}) + "\n"
-
-# Writes the file where the game keeps it and asks for the copy the game's writes ask for; notes when it is done.
-WRITE = """
-var folder = Module.playerStorageFolder + '/tonalwayfarer';
-window.storageCopied = false;
-Module.playerStorageCopied = function () { window.storageCopied = true; };
-FS.mkdirTree(folder);
-FS.writeFile(folder + '/records.json', arguments[0]);
-Module.playerStorageChanged();
-return folder;
-"""
-READ = """
-try {
-  return FS.readFile(Module.playerStorageFolder + '/tonalwayfarer/' + (arguments[0] || 'records.json'),
-                     {encoding: 'utf8'});
-} catch (error) {
-  return null;
-}
-"""
 
 
 def run(page_dir, shot):
@@ -55,10 +36,10 @@ def run(page_dir, shot):
         if page.script("return window.Module && Module.playerStorageFolder || null;") is None:
             page.lines.append("the page mounted no player's folder")
             return False, page.lines
-        if page.script(READ) is not None:
+        if page.script(READ_PLAYER_FILE, "records.json") is not None:
             page.lines.append("a fresh browser profile already holds records")
             return False, page.lines
-        folder = page.script(WRITE, RECORDS)
+        folder = page.script(WRITE_PLAYER_FILE, "records.json", RECORDS)
         if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
             return False, page.lines
         page.lines.append("check: wrote %s/records.json and the page copied its folder" % folder)
@@ -66,7 +47,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        kept = page.script(READ)
+        kept = page.script(READ_PLAYER_FILE, "records.json")
         page.lines.append("check: after the reload the file reads %r" % (kept if kept is None else kept[:60] + "..."))
         with open(shot, "wb") as out:
             out.write(page.canvas_png())
@@ -82,7 +63,7 @@ def run(page_dir, shot):
                                  COPY_LIMIT_S, what)
 
         # The game's own write at its start: the good entry written back, the file as it was kept aside.
-        page.script(WRITE, ONE_ENTRY_DAMAGED)
+        page.script(WRITE_PLAYER_FILE, "records.json", ONE_ENTRY_DAMAGED)
         if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
             return False, page.lines
         # The game's lines about damaged files are expected from here on.
@@ -90,7 +71,7 @@ def run(page_dir, shot):
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
-        rewritten = page.script(READ)
+        rewritten = page.script(READ_PLAYER_FILE, "records.json")
         if not page.saw("had damaged entries") or rewritten is None or json.loads(rewritten) != {
                 "version": 1, "game": GOOD_ENTRY}:
             page.lines.append("the game did not drop the damaged entry and write the good one back: %r" % rewritten)
@@ -105,14 +86,14 @@ def run(page_dir, shot):
             return False, page.lines
 
         # A damaged file set aside at the start: a rename the storage follows too.
-        page.script(WRITE, DAMAGED)
+        page.script(WRITE_PLAYER_FILE, "records.json", DAMAGED)
         if not page.wait_for(lambda: page.script("return window.storageCopied;"), COPY_LIMIT_S, "the copy"):
             return False, page.lines
         page.open()
         if not page.wait_for_menu(MENU_LIMIT_S):
             return False, page.lines
         said = page.saw("was damaged")
-        aside = page.script(READ, "records.json.bad")
+        aside = page.script(READ_PLAYER_FILE, "records.json.bad")
         kept = storage_holds({"records.json": None, "records.json.bad": DAMAGED},
                              "the damaged file set aside in the browser's storage")
         page.lines.append("check: after a damaged file and a reload the game said so: %s; set aside: %r; the "
